@@ -1,0 +1,54 @@
+// What a back end gives the platform: present a frame, wait for input until a deadline,
+// play sound samples, read the clock. Everything else is written once, above it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "canvas.h"
+
+struct InputEvent {
+    enum Kind { TAP, QUIT, RAISE } kind = TAP;
+    int x = 0;  // screen coordinates, 0..239
+    int y = 0;  // 0..319
+};
+
+// A decoded "WAVE" resource: unsigned 8-bit or signed 16-bit PCM.
+struct SoundClip {
+    int id = 0;
+    int rate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+    std::vector<std::uint8_t> data;
+};
+
+constexpr std::uint64_t NO_DEADLINE = ~std::uint64_t(0);
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the display when the first top-level window is made; false with a reason.
+    virtual bool OpenDisplay(std::string* error) = 0;
+    // Shows the 240 × 320 screen.
+    virtual void Present(const Canvas& screen) = 0;
+    // Waits for the next input until `deadline` (milliseconds on Now()); false on timeout.
+    virtual bool WaitEvent(std::uint64_t deadline, InputEvent* event) = 0;
+    // Milliseconds since an arbitrary start.
+    virtual std::uint64_t Now() = 0;
+    // Plays the clip, stopping the one playing.
+    virtual void PlaySound(const SoundClip& clip) = 0;
+    virtual void SetTitle(std::string_view title) = 0;
+    virtual void SetIcon(const Canvas& icon) = 0;
+    // Brings the desktop window forward (another launch asked for it).
+    virtual void Raise() = 0;
+    // Safe from any thread: wakes WaitEvent with this event.
+    virtual void Wake(const InputEvent& event) = 0;
+};
+
+// The back end in use; the SDL one unless a test installed the headless one first.
+Backend& CurrentBackend();
+void InstallBackend(std::unique_ptr<Backend> backend);
+// Ends the back end and the platform's state; the platform may be started again.
+void ShutdownPlatform();

@@ -1,0 +1,24 @@
+// Pixel buffers: the 240 × 320 screen, decoded bitmaps and memory surfaces.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Pixels are 0x00RRGGBB, row by row from the top left.
+struct Canvas {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    Canvas() = default;
+    Canvas(int w, int h, std::uint32_t fill = 0xFFFFFF) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+    std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * width + x]; }
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+constexpr int SCREEN_WIDTH = 240;
+constexpr int SCREEN_HEIGHT = 320;
+constexpr int TITLE_BAR_HEIGHT = 26;
+constexpr int MENU_BAR_HEIGHT = 26;
+constexpr int WORK_AREA_TOP = TITLE_BAR_HEIGHT;
+constexpr int WORK_AREA_BOTTOM = SCREEN_HEIGHT - MENU_BAR_HEIGHT;

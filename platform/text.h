@@ -1,0 +1,19 @@
+// The system font: measuring and drawing UTF-8 text in the embedded UI font.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "canvas.h"
+
+struct ClipRect {
+    int left, top, right, bottom;
+};
+
+// Height of one line of text, in pixels.
+int TextLineHeight();
+// Width of the text in pixels.
+int TextWidth(std::string_view text);
+// Draws one line with its top-left corner at (x, y), clipped to `clip`.
+void DrawTextLine(Canvas& canvas, int x, int y, std::string_view text, std::uint32_t colour,
+                  const ClipRect& clip, bool bold = false);
