@@ -1,0 +1,81 @@
+// The headless back end, for tests: a virtual clock, taps injected at screen
+// coordinates, the screen readable as pixels, and a log of the sounds played.
+// The game never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+struct SoundEvent {
+    int id = 0;              // the "WAVE" resource played
+    std::uint64_t startMs = 0;  // virtual time it started
+    bool cut = false;        // a newer sound stopped it before its end
+};
+
+struct SessionOptions {
+    // Single-instance rendezvous under the program's real name (true) or under a name
+    // of this test process alone (false), so that tests may run side by side.
+    bool realRendezvous = false;
+};
+
+// Runs a program (for instance the game's AppMain) on the headless platform, on a thread
+// of its own. Every call below returns once the program is idle again: blocked waiting
+// for input with nothing left to do, or finished. While it is idle the test may read
+// the program's records and call the platform's reading functions.
+class Session {
+public:
+    explicit Session(std::function<int()> program, SessionOptions options = {});
+    ~Session();  // closes the program if it still runs, then resets the platform
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A tap at screen coordinates (0..239, 0..319).
+    void Tap(int x, int y);
+    // Advances the virtual clock, delivering every timer that falls due on the way.
+    void Advance(std::uint64_t milliseconds);
+    // Moves the virtual clock in one jump: ticks due meanwhile merge into one.
+    void AdvanceAtOnce(std::uint64_t milliseconds);
+    // Runs `work` on the program's thread (nested loops included) and waits for idle.
+    void Call(const std::function<void()>& work);
+    // The desktop window's close button.
+    void Close();
+
+    bool Finished() const;
+    int ExitCode() const;
+    std::uint64_t Now() const;
+
+    // The last presented frame, 0x00RRGGBB, and how many frames were presented.
+    std::uint32_t Pixel(int x, int y) const;
+    std::vector<std::uint32_t> Screen() const;  // 240 × 320, row by row
+    int FramesPresented() const;
+    bool SaveScreenBmp(const std::string& path) const;
+
+    std::vector<SoundEvent> Sounds() const;
+    std::vector<int> SoundIds() const;
+    void ClearSounds();
+    // The sound audible now (0 for none), by virtual time and clip length.
+    int SoundPlaying() const;
+
+    // How often the program asked the desktop window to come forward.
+    int RaiseCount() const;
+    std::string DesktopTitle() const;
+
+private:
+    struct State;
+    State* state_;
+};
+
+// What tests may read of a control (call only while the program is idle).
+int ControlImageId(Window control);  // the bitmap resource shown, 0 for none
+std::string ControlText(Window control);
+Rect WindowScreenRect(Window window);  // in screen pixels
+// The topmost visible window at a screen point (a control when one is there).
+Window WindowAt(int x, int y);
+
+}  // namespace headless

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds Tarnovelle (installing what it needs) and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/scripts/setup.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DTARNOVELLE_CHECKS=OFF
+exec "$root/build/tarnovelle"
