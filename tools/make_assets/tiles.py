@@ -1,0 +1,221 @@
+"""Board tiles, pattern previews, the separator line and the program icon."""
+import numpy as np
+from PIL import Image
+
+import formats
+from patterns import PATTERNS, PREVIEW_OVERRIDES
+
+TILE = 20
+SS = 8  # supersampling factor for the anti-aliased tiles
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+TILE_GREY = (206, 206, 206)
+
+# Base colours chosen so the five sets also differ in lightness (CIE L* roughly
+# lime 84, purple 62, brown 50, red 46, blue 34): colour-blind players can tell them apart.
+MARBLE_COLOURS = {
+    "lime": (140, 226, 40),
+    "purple": (206, 84, 214),
+    "brown": (190, 108, 40),
+    "red": (226, 34, 30),
+    "blue": (30, 64, 210),
+}
+MARBLE_IDS = {"lime": 106, "brown": 107, "purple": 108, "red": 109, "blue": 111}
+SELECTED_IDS = {"blue": 132, "lime": 135, "brown": 137, "purple": 139, "red": 141}
+
+LIGHT = np.array([-0.55, -0.62, 0.56])
+LIGHT = LIGHT / np.linalg.norm(LIGHT)
+
+
+def _grid(size):
+    """Pixel-centre coordinates of a supersampled square, in output pixels."""
+    c = (np.arange(size * SS) + 0.5) / SS
+    return np.meshgrid(c, c)
+
+
+def _downsample(rgb):
+    h, w, _ = rgb.shape
+    return rgb.reshape(h // SS, SS, w // SS, SS, 3).mean(axis=(1, 3))
+
+
+def _sphere(x, y, cx, cy, radius, base):
+    """Shaded colour of a glossy sphere and its coverage mask."""
+    base = np.array(base, np.float64)
+    dx, dy = (x - cx) / radius, (y - cy) / radius
+    d2 = dx * dx + dy * dy
+    inside = d2 <= 1.0
+    nz = np.sqrt(np.clip(1.0 - d2, 0.0, 1.0))
+    lambert = np.clip(dx * LIGHT[0] + dy * LIGHT[1] + nz * LIGHT[2], 0.0, 1.0)
+    shade = 0.28 + 0.85 * lambert
+    colour = base[None, None, :] * shade[:, :, None]
+    # Soft reflected light from the board keeps the lower right from going flat black.
+    bounce = np.clip(dx * 0.5 + dy * 0.6, 0, 1) ** 2 * 0.18
+    colour += base[None, None, :] * bounce[:, :, None]
+    # A darker rim reads as the cartoon outline, heavier to the lower right.
+    rim = np.clip((np.sqrt(d2) - 0.80) / 0.20, 0, 1) * (0.55 + 0.35 * np.clip(dx + dy, 0, 1))
+    colour *= (1.0 - 0.55 * rim)[:, :, None]
+    # Specular spot at the upper left.
+    half = LIGHT + np.array([0, 0, 1.0])
+    half /= np.linalg.norm(half)
+    spec = np.clip(dx * half[0] + dy * half[1] + nz * half[2], 0, 1) ** 40
+    colour = colour + (255.0 - colour) * np.clip(spec * 1.6, 0, 1)[:, :, None]
+    return np.clip(colour, 0, 255), inside
+
+
+def _framed_background():
+    rgb = np.zeros((TILE * SS, TILE * SS, 3))
+    rgb[:] = TILE_GREY
+    return rgb
+
+
+def _socket(rgb, x, y, with_marble):
+    """The hole in the board: a dark rim and a shaded hollow lit from the upper left."""
+    cx = cy = TILE / 2
+    radius = 7.6
+    dx, dy = (x - cx) / radius, (y - cy) / radius
+    d = np.sqrt(dx * dx + dy * dy)
+    hollow = d <= 1.0
+    if with_marble:
+        # Only the shadow the marble casts into its socket, to the lower right.
+        sx, sy = (x - cx - 0.9) / 7.7, (y - cy - 0.9) / 7.7
+        shadow = np.clip(1.0 - np.sqrt(sx * sx + sy * sy), 0, 1)
+        strength = np.clip(shadow * 6, 0, 1) * 0.35
+        rgb *= (1.0 - strength)[:, :, None]
+        return
+    # Concave: the upper-left wall is in shade, the lower right catches the light.
+    facing = np.clip(dx * 0.6 + dy * 0.7, -1, 1)
+    level = 70 + 60 * (facing + 1) / 2 * np.clip(d * 1.2, 0, 1)
+    spot = np.exp(-(((x - cx - 2.4) ** 2 + (y - cy - 2.6) ** 2) / 2.2))
+    level = level + (200 - level) * spot * 0.8
+    colour = np.repeat(level[:, :, None], 3, axis=2)
+    ring = (d > 0.84) & hollow
+    colour[ring] = 12
+    rgb[hollow] = colour[hollow]
+
+
+def _frame(tile):
+    tile[0, :] = tile[-1, :] = tile[:, 0] = tile[:, -1] = BLACK
+    return tile
+
+
+def empty_hole_rgb():
+    x, y = _grid(TILE)
+    rgb = _framed_background()
+    _socket(rgb, x, y, with_marble=False)
+    return _frame(np.round(_downsample(rgb)))
+
+
+def marble_rgb(name):
+    x, y = _grid(TILE)
+    rgb = _framed_background()
+    _socket(rgb, x, y, with_marble=True)
+    colour, inside = _sphere(x, y, TILE / 2, TILE / 2, 7.0, MARBLE_COLOURS[name])
+    rgb[inside] = colour[inside]
+    return _frame(np.round(_downsample(rgb)))
+
+
+def selected_rgb(name):
+    x, y = _grid(TILE)
+    base = np.array(MARBLE_COLOURS[name], np.float64)
+    rgb = np.zeros((TILE * SS, TILE * SS, 3))
+    rgb[:] = base * 0.30  # the corners: a dark shade of the same colour
+    colour, inside = _sphere(x, y, TILE / 2, TILE / 2, TILE / 2, base)
+    rgb[inside] = colour[inside]
+    return np.round(_downsample(rgb))
+
+
+def _tile_palette(tiles):
+    """One palette for every tile, so neighbouring cells never shift colour."""
+    fixed = [WHITE, BLACK, TILE_GREY]
+    stack = np.concatenate([t.reshape(-1, 3) for t in tiles]).astype(np.uint8)
+    keys = {tuple(c) for c in stack.tolist()} - set(fixed)
+    rest = np.array(sorted(keys), np.uint8).reshape(1, -1, 3)
+    _, palette = formats.quantize(Image.fromarray(rest), 256 - len(fixed))
+    return fixed + palette
+
+
+def _map_to_palette(rgb, palette):
+    pal = np.array(palette, np.float64)
+    flat = rgb.reshape(-1, 3)
+    dist = ((flat[:, None, :] - pal[None, :, :]) ** 2).sum(axis=2)
+    return dist.argmin(axis=1).reshape(rgb.shape[:2]).astype(np.uint8)
+
+
+def make_tiles(out_dir):
+    tiles = {104: np.full((TILE, TILE, 3), 255.0), 105: empty_hole_rgb()}
+    for name, bid in MARBLE_IDS.items():
+        tiles[bid] = marble_rgb(name)
+    for name, bid in SELECTED_IDS.items():
+        tiles[bid] = selected_rgb(name)
+    palette = _tile_palette(list(tiles.values()))
+    names = {104: "tile_no_hole", 105: "tile_empty_hole"}
+    names.update({bid: f"marble_{n}" for n, bid in MARBLE_IDS.items()})
+    names.update({bid: f"selected_{n}" for n, bid in SELECTED_IDS.items()})
+    for bid, rgb in tiles.items():
+        formats.write_bmp(out_dir / f"{names[bid]}.bmp", _map_to_palette(rgb, palette), palette, 8)
+
+
+PREVIEW_FILES = {144: 1, 145: 2, 163: 3, 183: 4, 184: 5, 185: 6, 189: 7, 190: 8, 188: 9,
+                 195: 10, 196: 11, 198: 12, 203: 13, 200: 14, 204: 15}
+
+
+def preview_indices(bid):
+    """The exact preview drawing: black ring, white inside, a 2x2 square per cell."""
+    WHITE_I, BLACK_I, RED_I = 0, 1, 2
+    img = np.full((35, 35), WHITE_I, np.uint8)
+    img[0, :] = img[-1, :] = img[:, 0] = img[:, -1] = BLACK_I
+    rows = [list(r) for r in PATTERNS[bid]]
+    for (i, j), cell in PREVIEW_OVERRIDES.get(bid, {}).items():
+        rows[i - 1][j - 1] = cell
+    for i in range(1, 11):
+        for j in range(1, 11):
+            cell = rows[i - 1][j - 1]
+            if cell != ".":
+                img[3 * i:3 * i + 2, 3 * j:3 * j + 2] = RED_I if cell == "X" else BLACK_I
+    return img
+
+
+def make_previews(out_dir):
+    for bid, number in PREVIEW_FILES.items():
+        formats.write_bmp(out_dir / f"preview_{number:02d}.bmp", preview_indices(bid),
+                          [WHITE, BLACK, (255, 0, 0)], 8)
+
+
+def make_separator(out_dir):
+    formats.write_bmp(out_dir / "separator.bmp", np.zeros((1, 240), np.uint8), [(0, 0, 255)], 4)
+
+
+ICON_PALETTE = [BLACK, (192, 192, 192), (226, 34, 30), (128, 16, 16), WHITE, (160, 160, 160),
+                (255, 110, 100)]
+
+
+def icon_indices(size):
+    """Black frame, light-grey square, a red plus with a small black square near its centre."""
+    k, grey, red, dark_red, white, shade, pink = range(7)
+    img = np.full((size, size), grey, np.uint8)
+    img[0, :] = img[-1, :] = img[:, 0] = img[:, -1] = k
+    if size == 16:
+        arm, lo, hi = 2, 3, 13  # arm half-width and the cross's extent
+    else:
+        arm, lo, hi = 5, 5, 27
+    c = size // 2
+    img[c - arm:c + arm, lo:hi] = red
+    img[lo:hi, c - arm:c + arm] = red
+    # A darker edge to the lower right of each arm gives the cross some body.
+    img[c + arm - 1, lo:hi][img[c + arm - 1, lo:hi] == red] = dark_red
+    img[lo:hi, c + arm - 1][img[lo:hi, c + arm - 1] == red] = dark_red
+    img[hi - 1, c - arm:c + arm] = dark_red
+    img[c - arm:c + arm, hi - 1] = dark_red
+    if size == 32:
+        img[c - arm, lo:hi - 1] = pink
+        img[lo:hi - 1, c - arm] = pink
+    s = 1 if size == 16 else 2
+    img[c - s:c + s, c - s:c + s] = k
+    return img
+
+
+def make_icon(icon_path, png_path):
+    images = [(icon_indices(16), ICON_PALETTE), (icon_indices(32), ICON_PALETTE)]
+    formats.write_ico(icon_path, images)
+    big = np.array(ICON_PALETTE, np.uint8)[icon_indices(32)]
+    Image.fromarray(big).save(png_path, optimize=False)
