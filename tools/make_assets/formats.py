@@ -74,18 +74,34 @@ def write_ico(path, images):
         f.write(out + b"".join(blobs))
 
 
-def quantize(image, colours=256, dither=False):
-    """Reduces an RGB picture to at most `colours` entries; returns (indices, palette)."""
-    image = image.convert("RGB")
-    q = image.quantize(colors=colours, method=Image.Quantize.LIBIMAGEQUANT,
-                       dither=Image.Dither.FLOYDSTEINBERG if dither else Image.Dither.NONE)
-    used = sorted(set(np.asarray(q).flatten().tolist()))
-    flat = q.getpalette()
-    remap = np.zeros(256, np.uint8)
-    for new, old in enumerate(used):
-        remap[old] = new
-    palette = [tuple(flat[3 * i:3 * i + 3]) for i in used]
-    return remap[np.asarray(q)], palette
+def quantize(image, colours=256, dither=False, keep=((255, 255, 255), (0, 0, 0))):
+    """Reduces an RGB picture to at most `colours` entries; returns (indices, palette).
+
+    libimagequant picks the palette; the pixels are then mapped onto it ourselves, because
+    its own remapping always dithers and flat cartoon colours should stay flat.
+    """
+    rgb = image.convert("RGB")
+    # Through RGBA with full alpha: an RGB image's unused fourth byte would reach the
+    # quantiser as transparency.
+    chosen = rgb.convert("RGBA").quantize(colors=colours, method=Image.Quantize.LIBIMAGEQUANT)
+    full = chosen.getpalette()
+    flat = [v for i in np.unique(np.asarray(chosen)) for v in full[3 * i:3 * i + 3]]
+    # Colours that must stay exact (the white behind a picture meets the white screen).
+    present = {c for _, c in rgb.getcolors(1 << 24)}
+    pal = np.array(flat, np.int32).reshape(-1, 3)
+    for colour in keep:
+        if tuple(colour) in present:
+            pal[((pal - np.array(colour)) ** 2).sum(axis=1).argmin()] = colour
+    flat = pal.flatten().tolist()
+    holder = Image.new("P", (1, 1))
+    # Pad with the first colour so no made-up black creeps in; duplicates merge below.
+    holder.putpalette(flat + flat[:3] * (256 - len(flat) // 3))
+    q = rgb.quantize(colors=256, palette=holder,
+                     dither=Image.Dither.FLOYDSTEINBERG if dither else Image.Dither.NONE)
+    mapped = np.asarray(q.convert("RGB")).reshape(-1, 3)
+    colours, indices = np.unique(mapped, axis=0, return_inverse=True)
+    palette = [tuple(int(v) for v in c) for c in colours]
+    return indices.reshape(rgb.size[1], rgb.size[0]).astype(np.uint8), palette
 
 
 def exact_indices(rgb, palette):
