@@ -74,34 +74,68 @@ def write_ico(path, images):
         f.write(out + b"".join(blobs))
 
 
+def nearest(pixels, palette):
+    """Index of the nearest palette colour for each of an (N, 3) array of pixels."""
+    pal = np.asarray(palette, np.float64)
+    pixels = np.asarray(pixels, np.float64)
+    out = np.empty(len(pixels), np.int64)
+    for i in range(0, len(pixels), 8192):
+        chunk = pixels[i:i + 8192]
+        out[i:i + 8192] = ((chunk[:, None, :] - pal[None, :, :]) ** 2).sum(axis=2).argmin(axis=1)
+    return out
+
+
+def _error_diffusion(rgb, palette):
+    """Floyd-Steinberg onto a fixed palette, serpentine, so gradients keep their shape."""
+    pal = np.asarray(palette, np.float64)
+    work = rgb.astype(np.float64).copy()
+    h, w, _ = work.shape
+    out = np.zeros((h, w), np.int64)
+    for y in range(h):
+        xs = range(w) if y % 2 == 0 else range(w - 1, -1, -1)
+        step = 1 if y % 2 == 0 else -1
+        for x in xs:
+            old = np.clip(work[y, x], 0, 255)
+            k = int(((pal - old) ** 2).sum(axis=1).argmin())
+            out[y, x] = k
+            err = old - pal[k]
+            if 0 <= x + step < w:
+                work[y, x + step] += err * (7 / 16)
+            if y + 1 < h:
+                if 0 <= x - step < w:
+                    work[y + 1, x - step] += err * (3 / 16)
+                work[y + 1, x] += err * (5 / 16)
+                if 0 <= x + step < w:
+                    work[y + 1, x + step] += err * (1 / 16)
+    return out
+
+
 def quantize(image, colours=256, dither=False, keep=((255, 255, 255), (0, 0, 0))):
     """Reduces an RGB picture to at most `colours` entries; returns (indices, palette).
 
-    libimagequant picks the palette; the pixels are then mapped onto it ourselves, because
-    its own remapping always dithers and flat cartoon colours should stay flat.
+    libimagequant picks the palette; the pixels are then mapped onto it here, exactly,
+    because its own remapping always dithers and flat cartoon colours should stay flat.
     """
     rgb = image.convert("RGB")
     # Through RGBA with full alpha: an RGB image's unused fourth byte would reach the
     # quantiser as transparency.
     chosen = rgb.convert("RGBA").quantize(colors=colours, method=Image.Quantize.LIBIMAGEQUANT)
     full = chosen.getpalette()
-    flat = [v for i in np.unique(np.asarray(chosen)) for v in full[3 * i:3 * i + 3]]
+    pal = np.array([full[3 * i:3 * i + 3] for i in np.unique(np.asarray(chosen))], np.int64)
     # Colours that must stay exact (the white behind a picture meets the white screen).
-    present = {c for _, c in rgb.getcolors(1 << 24)}
-    pal = np.array(flat, np.int32).reshape(-1, 3)
+    arr = np.asarray(rgb)
+    flat = arr.reshape(-1, 3)
     for colour in keep:
-        if tuple(colour) in present:
+        if (flat == colour).all(axis=1).any():
             pal[((pal - np.array(colour)) ** 2).sum(axis=1).argmin()] = colour
-    flat = pal.flatten().tolist()
-    holder = Image.new("P", (1, 1))
-    # Pad with the first colour so no made-up black creeps in; duplicates merge below.
-    holder.putpalette(flat + flat[:3] * (256 - len(flat) // 3))
-    q = rgb.quantize(colors=256, palette=holder,
-                     dither=Image.Dither.FLOYDSTEINBERG if dither else Image.Dither.NONE)
-    mapped = np.asarray(q.convert("RGB")).reshape(-1, 3)
-    colours, indices = np.unique(mapped, axis=0, return_inverse=True)
-    palette = [tuple(int(v) for v in c) for c in colours]
-    return indices.reshape(rgb.size[1], rgb.size[0]).astype(np.uint8), palette
+    pal = np.unique(pal, axis=0)
+    if dither:
+        indices = _error_diffusion(arr, pal)
+    else:
+        indices = nearest(flat, pal).reshape(arr.shape[:2])
+    used, indices = np.unique(indices, return_inverse=True)
+    palette = [tuple(int(v) for v in pal[i]) for i in used]
+    return indices.reshape(arr.shape[:2]).astype(np.uint8), palette
 
 
 def exact_indices(rgb, palette):
