@@ -12,8 +12,8 @@ struct ClipRect {
 
 // Height of one line of text, in pixels.
 int TextLineHeight();
-// Width of the text in pixels.
-int TextWidth(std::string_view text);
+// Width of the text in pixels, in the regular or the bold face.
+int TextWidth(std::string_view text, bool bold = false);
 // Draws one line with its top-left corner at (x, y), clipped to `clip`.
 void DrawTextLine(Canvas& canvas, int x, int y, std::string_view text, std::uint32_t colour,
                   const ClipRect& clip, bool bold = false);

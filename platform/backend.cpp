@@ -1,0 +1,39 @@
+// Which back end the platform talks to: the SDL one, or one a test installed.
+#include "platform/backend.h"
+
+#include <mutex>
+
+#include "platform/backend_sdl.h"
+
+namespace {
+
+// The listener thread of the single-instance guard reaches the back end too, so the
+// choice is read under a lock; the back end itself stays alive until the next install.
+std::mutex backendMutex;
+std::unique_ptr<Backend> installedBackend;
+std::unique_ptr<Backend> defaultBackend;
+
+}  // namespace
+
+Backend& CurrentBackend() {
+    std::lock_guard lock(backendMutex);
+    if (installedBackend) return *installedBackend;
+    // Making the SDL back end touches nothing of SDL: it opens the display only when
+    // the first window is made, so a launch that just hands over to another copy
+    // never needs one.
+    if (!defaultBackend) defaultBackend = MakeSdlBackend();
+    return *defaultBackend;
+}
+
+void InstallBackend(std::unique_ptr<Backend> backend) {
+    std::unique_ptr<Backend> oldInstalled, oldDefault;
+    {
+        std::lock_guard lock(backendMutex);
+        oldInstalled = std::move(installedBackend);
+        installedBackend = std::move(backend);
+        // Back to the default state: an SDL back end made earlier closes its window and
+        // audio now, and the next one starts afresh.
+        oldDefault = std::move(defaultBackend);
+    }
+    // Destroyed outside the lock: a back end's destructor may wait for other threads.
+}

@@ -1,0 +1,447 @@
+// The SDL2 back end: one resizable desktop window that shows the screen through its
+// window surface at a whole scale factor, SDL's event queue for input, one audio voice.
+#include "platform/backend_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t SURROUND_COLOUR = 0x2B2B2B;  // around the screen in a larger window
+constexpr int COMFORTABLE_PERCENT = 90;              // of the display a new window may take
+constexpr int MIN_OPENING_SCALE = 2;
+
+// The audio device is opened once at a format of the system's liking; each clip is
+// converted to it once and kept. SDL_BuildAudioCVT rather than SDL_AudioStream: the
+// stream's resampler in SDL 2.26 drops frames.
+constexpr int AUDIO_WANTED_RATE = 44100;
+constexpr int AUDIO_WANTED_CHANNELS = 2;
+constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend() : frame_(SCREEN_WIDTH, SCREEN_HEIGHT, SURROUND_COLOUR) {}
+    ~SdlBackend() override;
+
+    bool OpenDisplay(std::string* error) override;
+    void Present(const Canvas& screen) override;
+    bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
+    std::uint64_t Now() override { return SDL_GetTicks64(); }
+    void PlaySound(const SoundClip& clip) override;
+    void SetTitle(std::string_view title) override;
+    void SetIcon(const Canvas& icon) override;
+    void Raise() override;
+    void Wake(const InputEvent& event) override;
+
+    SDL_Window* Window() const { return window_; }
+
+private:
+    bool StartEvents();
+    bool Translate(const SDL_Event& sdlEvent, InputEvent* event);
+    bool TapAtWindowPoint(float windowX, float windowY, InputEvent* event);
+    void Redraw();
+    void ApplyIcon();
+    bool OpenAudio();
+    const std::vector<Uint8>& ConvertedSamples(const SoundClip& clip);
+
+    std::uint32_t startedSubsystems_ = 0;  // what this back end must quit again
+    SDL_Window* window_ = nullptr;
+    // The last frame, kept so that an exposed or resized window can be drawn again.
+    Canvas frame_;
+    SDL_Surface* frameSurface_ = nullptr;  // wraps frame_'s pixels
+    std::string title_;
+    Canvas icon_;
+
+    // Wake() may come from any thread before SDL's queue exists: the events wait here
+    // and a user event only rings the bell.
+    std::mutex wakeMutex_;
+    std::deque<InputEvent> woken_;
+    bool eventsStarted_ = false;
+    Uint32 wakeEventType_ = 0;
+
+    enum class Audio { NOT_TRIED, OPEN, UNAVAILABLE } audio_ = Audio::NOT_TRIED;
+    SDL_AudioDeviceID audioDevice_ = 0;
+    SDL_AudioSpec audioSpec_{};
+    struct ConvertedClip {
+        std::size_t sourceSize = 0;
+        std::vector<Uint8> samples;
+    };
+    std::map<int, ConvertedClip> convertedClips_;  // by resource id
+};
+
+SdlBackend::~SdlBackend() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        eventsStarted_ = false;
+    }
+    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlBackend::StartEvents() {
+    std::lock_guard lock(wakeMutex_);
+    if (eventsStarted_) return true;
+    if ((startedSubsystems_ & SDL_INIT_EVENTS) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+        startedSubsystems_ |= SDL_INIT_EVENTS;
+    }
+    if (wakeEventType_ == 0) wakeEventType_ = SDL_RegisterEvents(1);
+    eventsStarted_ = true;
+    // Events woken before the queue existed are already in woken_; ring once for them.
+    if (!woken_.empty()) {
+        SDL_Event bell{};
+        bell.type = wakeEventType_;
+        SDL_PushEvent(&bell);
+    }
+    return true;
+}
+
+bool SdlBackend::OpenDisplay(std::string* error) {
+    if (window_ != nullptr) return true;
+    // A puzzle left open should not keep the screen awake, and a desktop compositor
+    // should keep compositing it (SDL's defaults are made for full-screen games).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error != nullptr) *error = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    startedSubsystems_ |= SDL_INIT_VIDEO;
+
+    int scale = MIN_OPENING_SCALE;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = OpeningScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        if (error != nullptr) *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!icon_.pixels.empty()) ApplyIcon();
+    StartEvents();
+    Redraw();
+    return true;
+}
+
+void SdlBackend::Present(const Canvas& screen) {
+    if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
+        std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
+                     screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+        std::abort();
+    }
+    std::copy(screen.pixels.begin(), screen.pixels.end(), frame_.pixels.begin());
+    Redraw();
+}
+
+void SdlBackend::Redraw() {
+    if (window_ == nullptr) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    if (frameSurface_ == nullptr) {
+        // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
+        frameSurface_ =
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT,
+                                               32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+        if (frameSurface_ == nullptr) return;
+    }
+    const ScreenPlacement place = PlaceScreen(target->w, target->h);
+    SDL_FillRect(target, nullptr,
+                 SDL_MapRGB(target->format, (SURROUND_COLOUR >> 16) & 0xFF,
+                            (SURROUND_COLOUR >> 8) & 0xFF, SURROUND_COLOUR & 0xFF));
+    // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
+    SDL_Rect to{place.left, place.top, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale};
+    SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+    SDL_UpdateWindowSurface(window_);
+}
+
+bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
+    if (!StartEvents()) {
+        // Without an event queue nothing can arrive; sleep out the wait rather than spin.
+        std::fprintf(stderr, "platform: no event queue: %s\n", SDL_GetError());
+        if (deadline == NO_DEADLINE) return false;
+        const std::uint64_t now = Now();
+        if (deadline > now) SDL_Delay(Uint32(std::min<std::uint64_t>(deadline - now, INT_MAX)));
+        return false;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(wakeMutex_);
+            if (!woken_.empty()) {
+                *event = woken_.front();
+                woken_.pop_front();
+                return true;
+            }
+        }
+        SDL_Event sdlEvent;
+        int got = 0;
+        if (deadline == NO_DEADLINE) {
+            got = SDL_WaitEvent(&sdlEvent);
+            if (got == 0) {
+                std::fprintf(stderr, "platform: waiting for events failed: %s\n", SDL_GetError());
+                return false;
+            }
+        } else {
+            const std::uint64_t now = Now();
+            if (now >= deadline) return false;
+            got = SDL_WaitEventTimeout(&sdlEvent,
+                                       int(std::min<std::uint64_t>(deadline - now, INT_MAX)));
+        }
+        // A timeout comes back round to the deadline check: SDL may wake a little early.
+        if (got != 0 && Translate(sdlEvent, event)) return true;
+    }
+}
+
+bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
+    switch (sdlEvent.type) {
+        case SDL_QUIT:
+            // The window's close button, or Ctrl-C in the terminal that started us.
+            *event = InputEvent{InputEvent::QUIT};
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL also turns a touch into a mouse click; the touch is taken as it is.
+            if (sdlEvent.button.button != SDL_BUTTON_LEFT ||
+                sdlEvent.button.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
+            return TapAtWindowPoint(float(sdlEvent.button.x), float(sdlEvent.button.y), event);
+        case SDL_FINGERDOWN: {
+            if (window_ == nullptr) return false;
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window_, &width, &height);
+            return TapAtWindowPoint(sdlEvent.tfinger.x * float(width),
+                                    sdlEvent.tfinger.y * float(height), event);
+        }
+        case SDL_WINDOWEVENT:
+            switch (sdlEvent.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    Redraw();
+                    break;
+                default:
+                    break;
+            }
+            return false;
+        default:
+            return false;  // the wake bell included: woken_ is looked at by the caller
+    }
+}
+
+bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* event) {
+    if (window_ == nullptr) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return false;
+    // Events come in window coordinates, the picture is laid out in surface pixels;
+    // the two differ only on high-density displays.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    const float pixelX = windowX * float(target->w) / float(width);
+    const float pixelY = windowY * float(target->h) / float(height);
+    const ScreenPlacement place = PlaceScreen(target->w, target->h);
+    const float screenX = (pixelX - float(place.left)) / float(place.scale);
+    const float screenY = (pixelY - float(place.top)) / float(place.scale);
+    // The surround is not the screen: taps there are dropped.
+    if (screenX < 0 || screenY < 0 || screenX >= SCREEN_WIDTH || screenY >= SCREEN_HEIGHT) {
+        return false;
+    }
+    *event = InputEvent{InputEvent::TAP, int(screenX), int(screenY)};
+    return true;
+}
+
+void SdlBackend::SetTitle(std::string_view title) {
+    title_ = std::string(title);
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlBackend::SetIcon(const Canvas& icon) {
+    icon_ = icon;
+    if (window_ != nullptr) ApplyIcon();
+}
+
+void SdlBackend::ApplyIcon() {
+    if (icon_.width <= 0 || icon_.height <= 0) return;
+    std::vector<std::uint32_t> opaque(icon_.pixels);
+    for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        opaque.data(), icon_.width, icon_.height, 32, icon_.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlBackend::Raise() {
+    if (window_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void SdlBackend::Wake(const InputEvent& event) {
+    std::lock_guard lock(wakeMutex_);
+    woken_.push_back(event);
+    if (eventsStarted_) {
+        SDL_Event bell{};
+        bell.type = wakeEventType_;
+        SDL_PushEvent(&bell);
+    }
+}
+
+bool SdlBackend::OpenAudio() {
+    if (audio_ != Audio::NOT_TRIED) return audio_ == Audio::OPEN;
+    // No device is no failure: the game is simply silent.
+    audio_ = Audio::UNAVAILABLE;
+    if (!title_.empty()) SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title_.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    startedSubsystems_ |= SDL_INIT_AUDIO;
+    SDL_AudioSpec wanted{};
+    wanted.freq = AUDIO_WANTED_RATE;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = AUDIO_WANTED_CHANNELS;
+    wanted.samples = AUDIO_BUFFER_FRAMES;
+    // Whatever the device prefers: clips are converted to it, so SDL need not convert
+    // behind our back (through the stream that drops frames).
+    audioDevice_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &audioSpec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (audioDevice_ == 0) return false;
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    audio_ = Audio::OPEN;
+    return true;
+}
+
+const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
+    ConvertedClip& converted = convertedClips_[clip.id];
+    if (converted.sourceSize == clip.data.size() && !converted.samples.empty()) {
+        return converted.samples;
+    }
+    converted = ConvertedClip{clip.data.size(), {}};
+    const SDL_AudioFormat format = clip.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    const std::size_t frameBytes = std::size_t(clip.channels) * (clip.bitsPerSample / 8);
+    if (frameBytes == 0) return converted.samples;
+    const std::size_t wholeFrames = clip.data.size() / frameBytes * frameBytes;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, Uint8(clip.channels), clip.rate, audioSpec_.format,
+                          audioSpec_.channels, audioSpec_.freq) < 0 ||
+        wholeFrames > std::size_t(INT_MAX / std::max(cvt.len_mult, 1))) {
+        return converted.samples;
+    }
+    cvt.len = int(wholeFrames);
+    converted.samples.resize(std::max<std::size_t>(wholeFrames * std::size_t(cvt.len_mult), 1));
+    std::copy(clip.data.begin(), clip.data.begin() + std::ptrdiff_t(wholeFrames),
+              converted.samples.begin());
+    cvt.buf = converted.samples.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        converted.samples.clear();
+        return converted.samples;
+    }
+    converted.samples.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    return converted.samples;
+}
+
+void SdlBackend::PlaySound(const SoundClip& clip) {
+    if (!OpenAudio()) return;
+    const std::vector<Uint8>& samples = ConvertedSamples(clip);
+    // One voice: whatever is still queued of the last sound goes.
+    SDL_ClearQueuedAudio(audioDevice_);
+    if (!samples.empty()) SDL_QueueAudio(audioDevice_, samples.data(), Uint32(samples.size()));
+}
+
+SdlBackend& OpenSdlBackend() {
+    auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
+    if (backend == nullptr || backend->Window() == nullptr) {
+        std::fprintf(stderr, "sdl_testing: the SDL back end is not in use with a display open\n");
+        std::abort();
+    }
+    return *backend;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+    return std::make_unique<SdlBackend>();
+}
+
+ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
+    ScreenPlacement place;
+    place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / SCREEN_HEIGHT));
+    place.left = (windowWidth - SCREEN_WIDTH * place.scale) / 2;
+    place.top = (windowHeight - SCREEN_HEIGHT * place.scale) / 2;
+    return place;
+}
+
+int OpeningScale(int displayWidth, int displayHeight) {
+    const int across = displayWidth * COMFORTABLE_PERCENT / 100 / SCREEN_WIDTH;
+    const int down = displayHeight * COMFORTABLE_PERCENT / 100 / SCREEN_HEIGHT;
+    return std::max(MIN_OPENING_SCALE, std::min(across, down));
+}
+
+namespace sdl_testing {
+
+Size WindowSize() {
+    Size size;
+    SDL_GetWindowSize(OpenSdlBackend().Window(), &size.width, &size.height);
+    return size;
+}
+
+Canvas WindowPixels() {
+    SDL_Surface* surface = SDL_GetWindowSurface(OpenSdlBackend().Window());
+    if (surface == nullptr) return {};
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+    if (copy == nullptr) return {};
+    Canvas pixels(copy->w, copy->h, 0);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < copy->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(copy->pixels) + std::ptrdiff_t(y) * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) pixels.At(x, y) = row[x] & 0xFFFFFF;
+    }
+    SDL_UnlockSurface(copy);
+    SDL_FreeSurface(copy);
+    return pixels;
+}
+
+void ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(OpenSdlBackend().Window(), width, height);
+}
+
+void PushClick(int windowX, int windowY) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    event.button.x = windowX;
+    event.button.y = windowY;
+    SDL_PushEvent(&event);
+}
+
+void PushTouch(float normalisedX, float normalisedY) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
+    event.tfinger.x = normalisedX;
+    event.tfinger.y = normalisedY;
+    event.tfinger.pressure = 1;
+    SDL_PushEvent(&event);
+}
+
+std::string WindowTitle() {
+    return SDL_GetWindowTitle(OpenSdlBackend().Window());
+}
+
+}  // namespace sdl_testing
