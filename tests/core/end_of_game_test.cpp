@@ -1,0 +1,356 @@
+// The end of a game: when it comes, how it is scored, the outcome draw, the Completion
+// screen's picture and sound, taps after the end, and a whole game won through taps.
+#include <bitset>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "tests/game_fixture.h"
+
+namespace {
+
+using game_test::GameTest;
+using game_test::Picture;
+
+// The handheld's screen: 240 × 320, a 26-pixel title bar on top and a 26-pixel menu bar
+// below; the Completion picture fills the work area between them.
+constexpr int SCREEN_WIDTH = 240;
+constexpr int TITLE_BAR_HEIGHT = 26;
+constexpr int COMPLETION_PICTURE_X = SCREEN_WIDTH / 2;
+constexpr int COMPLETION_PICTURE_Y = 160;
+
+// ---- The outcome formula ------------------------------------------------------------------
+
+TEST(OutcomeTest, GeneratorValuesToOutcomes) {
+    struct Case {
+        int n, outcome;
+    };
+    for (const Case c : {Case{0, 1}, Case{3276, 1}, Case{3277, 2}, Case{6553, 2}, Case{6554, 3},
+                         Case{29491, 9}, Case{29492, 10}, Case{32767, 10}}) {
+        EXPECT_EQ(OutcomeFromRandom(c.n), c.outcome) << c.n;
+    }
+    // Over the whole range of the generator: outcomes 5 and 10 from 3276 values, the
+    // others from 3277.
+    int counts[11] = {};
+    for (int n = 0; n <= 32767; ++n) {
+        const int outcome = OutcomeFromRandom(n);
+        ASSERT_GE(outcome, 1);
+        ASSERT_LE(outcome, 10);
+        ++counts[outcome];
+    }
+    for (int outcome = 1; outcome <= 10; ++outcome) {
+        EXPECT_EQ(counts[outcome], outcome == 5 || outcome == 10 ? 3276 : 3277) << outcome;
+    }
+}
+
+// ---- Games that end, or not, with their last jump ------------------------------------------
+
+struct EndCase {
+    const char* name;
+    Picture position;
+    int fromRow, fromColumn, toRow, toColumn;  // the last jump
+    bool ends;
+    bool won;
+    int piecesLeft;
+};
+
+const EndCase END_CASES[] = {
+    {"one marble left: won",
+     {"X X o . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     1,
+     1,
+     1,
+     3,
+     true,
+     true,
+     1},
+    {"two marbles apart: lost",
+     {". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . o X X . X . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     5,
+     5,
+     5,
+     3,
+     true,
+     false,
+     2},
+    {"two apart with empty holes between: lost",
+     {". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . o X X o o X . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     6,
+     5,
+     6,
+     3,
+     true,
+     false,
+     2},
+    {"side by side with a hole beyond: goes on",
+     {"X X o X X o . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     1,
+     1,
+     1,
+     3,
+     false,
+     false,
+     3},
+    {"diagonal pair with a hole beyond: goes on",
+     {". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . X . . . . .", ". . . . X . . . . .", ". . . . o . . . . .", ". . . . . X . . . .",
+      ". . . . . . o . . .", ". . . . . . . . . ."},
+     5,
+     5,
+     7,
+     5,
+     false,
+     false,
+     2},
+    {"pair at the top-right corner: lost",
+     {". . . . . . . . X o", ". . . . . . . . . X", ". . . . . . . . . X", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     3,
+     10,
+     1,
+     10,
+     true,
+     false,
+     2},
+    {"pair at the bottom-right corner: lost",
+     {". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . X",
+      ". . . . . . . . . X", ". . . . . . . . X o"},
+     8,
+     10,
+     10,
+     10,
+     true,
+     false,
+     2},
+    {"pairs at the left and top edges: lost",
+     {". . . . o X X . . .", ". . . . X . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      "X X . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     1,
+     7,
+     1,
+     5,
+     true,
+     false,
+     4},
+    {"many marbles, none can jump: lost",
+     {"X X o . X . X . X .", ". . . . . . . . . .", "X . X . X . X . X .", ". . . . . . . . . .",
+      "X . X . X . X . X .", ". . . . . . . . . .", ". . . . . . . . . .", ". . . . . . . . . .",
+      ". . . . . . . . . .", ". . . . . . . . . ."},
+     1,
+     1,
+     1,
+     3,
+     true,
+     false,
+     14},
+};
+
+class EndOfGameTest : public GameTest {
+protected:
+    // The Completion screen's picture, or 0 when the screen is not up.
+    int CompletionPicture() {
+        const int id = headless::ControlImageId(
+            headless::WindowAt(COMPLETION_PICTURE_X, COMPLETION_PICTURE_Y));
+        return id == IDB_WON || id == IDB_LOST ? id : 0;
+    }
+    // The OK button the shell puts in the title bar for the Completion screen.
+    void PressOk() { session().Tap(SCREEN_WIDTH - 14, TITLE_BAR_HEIGHT / 2); }
+};
+
+TEST_F(EndOfGameTest, TheLastJumpEndsTheGameOrNot) {
+    for (const EndCase& c : END_CASES) {
+        SCOPED_TRACE(c.name);
+        NewGameFrom(c.position);
+        session().ClearSounds();
+        TapCell(c.fromRow, c.fromColumn);
+        TapCell(c.toRow, c.toColumn);
+        EXPECT_EQ(gameState.piecesLeft, c.piecesLeft);
+        EXPECT_EQ(PiecesLeftText(), std::to_string(c.piecesLeft));
+        EXPECT_EQ(Board[c.toRow][c.toColumn], CELL_MARBLE);
+        EXPECT_EQ(gameState.gameInProgress, !c.ends);
+        if (!c.ends) {
+            EXPECT_EQ(CompletionPicture(), 0);
+            EXPECT_EQ(Sounds(), (std::vector<int>{IDW_SELECT, IDW_JUMP}));
+            continue;
+        }
+        EXPECT_EQ(gameState.won, c.won);
+        ASSERT_GE(gameState.outcomeIndex, 1);
+        ASSERT_LE(gameState.outcomeIndex, 10);
+        EXPECT_EQ(CompletionPicture(), c.won ? IDB_WON : IDB_LOST);
+        EXPECT_EQ(Sounds(), (std::vector<int>{IDW_SELECT, IDW_JUMP,
+                                              CompletionSound(gameState.outcomeIndex, c.won)}));
+        PressOk();
+        EXPECT_EQ(CompletionPicture(), 0);
+    }
+}
+
+TEST_F(EndOfGameTest, AfterTheEndTapsAndTicksChangeNothing) {
+    NewGameFrom(END_CASES[1].position);
+    session().Advance(3000);
+    TapCell(5, 5);
+    TapCell(5, 3);
+    ASSERT_FALSE(gameState.gameInProgress);
+    const std::string finalTime = ElapsedText();
+    ASSERT_FALSE(finalTime.empty());
+    // The clock keeps the final time while the Completion screen is up and after it.
+    session().Advance(5000);
+    EXPECT_EQ(ElapsedText(), finalTime);
+    PressOk();
+    ASSERT_EQ(CompletionPicture(), 0);
+
+    const std::string finalBoard = BoardMarks();
+    session().ClearSounds();
+    for (const auto& cell : {std::pair{5, 3}, std::pair{5, 7}, std::pair{5, 4}, std::pair{1, 1}}) {
+        EXPECT_EQ(TapCell(cell.first, cell.second), 0);
+    }
+    TapCellOnScreen(5, 3);
+    session().Advance(5000);
+    EXPECT_EQ(BoardMarks(), finalBoard);
+    EXPECT_EQ(PictureMarks(), finalBoard);
+    EXPECT_FALSE(gameState.marbleSelected);
+    EXPECT_EQ(PiecesLeftText(), "2");
+    EXPECT_EQ(ElapsedText(), finalTime);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(IsWindowVisible(uiHandles.boardScreen));
+}
+
+// ---- The Completion screen by result and outcome -------------------------------------------
+
+TEST_F(EndOfGameTest, CompletionScreenPictureAndSound) {
+    struct Case {
+        bool won;
+        int outcome;
+        int sound;
+    };
+    const Case cases[] = {
+        {true, 1, 155},  {true, 2, 156},  {true, 3, 157},  {true, 4, 158},  {true, 5, 148},
+        {true, 6, 212},  {true, 7, 213},  {true, 8, 214},  {true, 9, 215},  {true, 10, 205},
+        {false, 1, 159}, {false, 2, 149}, {false, 3, 150}, {false, 4, 151}, {false, 5, 152},
+        {false, 6, 206}, {false, 7, 207}, {false, 8, 208}, {false, 9, 209}, {false, 10, 210},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.won ? "won " : "lost ") + std::to_string(c.outcome));
+        for (const bool soundOn : {true, false}) {
+            session().ClearSounds();
+            LResult result = 0;
+            Call([&] {
+                gameState.won = c.won;
+                gameState.outcomeIndex = c.outcome;
+                gameOptions.soundOn = soundOn;
+                result = RunModalDialog(uiHandles.instance,
+                                        FindDialogTemplate(uiHandles.instance, IDD_COMPLETION),
+                                        uiHandles.mainWindow, CompletionScreenProc, 0);
+            });
+            EXPECT_EQ(CompletionPicture(), c.won ? IDB_WON : IDB_LOST);
+            EXPECT_EQ(Sounds(), soundOn ? std::vector<int>{c.sound} : std::vector<int>{});
+            PressOk();
+            EXPECT_EQ(CompletionPicture(), 0);
+            EXPECT_EQ(result, 1);
+        }
+    }
+}
+
+// ---- A whole game, won through taps --------------------------------------------------------
+
+// A position as a set of marbles on the 100 cells; the holes stay where the pattern has them.
+using Marbles = std::bitset<BOARD_SIZE * BOARD_SIZE>;
+
+struct Move {
+    int fromRow, fromColumn, toRow, toColumn;
+};
+
+class Solver {
+public:
+    explicit Solver(int pattern) {
+        for (int row = 1; row <= BOARD_SIZE; ++row) {
+            for (int column = 1; column <= BOARD_SIZE; ++column) {
+                const std::int32_t code = PatternTable[pattern][row][column];
+                holes_[Index(row, column)] = code != CELL_NONE;
+                start_[Index(row, column)] = code == CELL_MARBLE;
+            }
+        }
+    }
+    // The jumps that leave one marble, in order; empty when there are none.
+    std::vector<Move> Solve() {
+        std::vector<Move> moves;
+        if (!Search(start_, moves)) moves.clear();
+        return moves;
+    }
+
+private:
+    static int Index(int row, int column) { return (row - 1) * BOARD_SIZE + column - 1; }
+    bool Hole(int row, int column) const {
+        return row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE &&
+               holes_[Index(row, column)];
+    }
+    bool Search(const Marbles& marbles, std::vector<Move>& moves) {
+        if (marbles.count() == 1) return true;
+        if (!dead_.insert(marbles).second) return false;
+        static constexpr int DIRECTIONS[8][2] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
+                                                 {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+        for (int row = 1; row <= BOARD_SIZE; ++row) {
+            for (int column = 1; column <= BOARD_SIZE; ++column) {
+                if (!marbles[Index(row, column)]) continue;
+                for (const auto& d : DIRECTIONS) {
+                    const int midRow = row + d[0], midColumn = column + d[1];
+                    const int toRow = row + 2 * d[0], toColumn = column + 2 * d[1];
+                    if (!Hole(toRow, toColumn) || marbles[Index(toRow, toColumn)]) continue;
+                    if (!marbles[Index(midRow, midColumn)]) continue;
+                    Marbles next = marbles;
+                    next.reset(Index(row, column));
+                    next.reset(Index(midRow, midColumn));
+                    next.set(Index(toRow, toColumn));
+                    moves.push_back({row, column, toRow, toColumn});
+                    if (Search(next, moves)) return true;
+                    moves.pop_back();
+                }
+            }
+        }
+        return false;
+    }
+
+    Marbles holes_;
+    Marbles start_;
+    std::unordered_set<Marbles> dead_;  // positions from which one marble cannot be reached
+};
+
+TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
+    constexpr int DIAMOND = 3;
+    const std::vector<Move> moves = Solver(DIAMOND).Solve();
+    ASSERT_EQ(moves.size(), 38u);  // 39 marbles down to one
+
+    NewGameOn(DIAMOND);
+    session().Advance(1500);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        ASSERT_TRUE(gameState.gameInProgress) << "before jump " << i;
+        ASSERT_EQ(CompletionPicture(), 0);
+        TapCellOnScreen(moves[i].fromRow, moves[i].fromColumn);
+        ASSERT_TRUE(gameState.marbleSelected);
+        TapCellOnScreen(moves[i].toRow, moves[i].toColumn);
+        ASSERT_EQ(gameState.piecesLeft, 38 - int(i));
+    }
+    EXPECT_FALSE(gameState.gameInProgress);
+    EXPECT_TRUE(gameState.won);
+    EXPECT_EQ(PiecesLeftText(), "1");
+    EXPECT_EQ(CompletionPicture(), IDB_WON);
+    const std::vector<int> sounds = Sounds();
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
+    PressOk();
+    EXPECT_EQ(CompletionPicture(), 0);
+    const Move& last = moves.back();
+    EXPECT_EQ(CellPicture(last.toRow, last.toColumn), gameOptions.marbleBitmapId);
+}
+
+}  // namespace
