@@ -1,14 +1,17 @@
-"""The full-size pictures: banner, About logo, credits, mascot, win and lose screens, splash."""
+"""The title pictures: banner, About logo, credit lines, mascot and the publisher's splash."""
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+import completion
+import figures
 import formats
 import lettering as L
 
 SS = 4  # supersampling for shapes and big letters; small text is drawn at 1x
-ORANGE_TOP = (255, 214, 70)
-ORANGE_BOTTOM = (244, 112, 12)
-OUTLINE_BROWN = (70, 28, 6)
+ORANGE = ((255, 224, 80), (246, 108, 8))  # top and bottom of the title letters
+OUTLINE_BROWN = (74, 30, 6)
+SHADOW = (92, 88, 120)
+WHITE = (255, 255, 255)
 
 
 def _save(out, name, image, bpp=8, dither=False):
@@ -17,95 +20,126 @@ def _save(out, name, image, bpp=8, dither=False):
 
 
 def _title_letters(canvas, centre, size):
-    """The program's name in the banner's lettering, on a supersampled canvas."""
-    fnt = L.font("cartoon", size * SS)
-    L.cartoon_text(canvas, "Tarnovelle", fnt, (centre[0] * SS, centre[1] * SS), ORANGE_TOP,
-                   ORANGE_BOTTOM, outline=OUTLINE_BROWN, outline_width=2.2 * SS,
-                   shadow=(90, 90, 110), shadow_offset=(2 * SS, 2 * SS), spacing=SS // 2)
+    """The program's name in bold orange cartoon letters, on a supersampled canvas."""
+    fnt = L.font("title", size * SS)
+    L.cartoon_text(canvas, "Tarnovelle", fnt, (centre[0] * SS, centre[1] * SS), ORANGE,
+                   OUTLINE_BROWN, 2.0 * SS, shadow=SHADOW, shadow_offset=(2 * SS, 2 * SS),
+                   shine=0.8, anchor="ms")
 
 
 def banner():
+    """240 x 45 on white. The title screen draws it 3 pixels right of the edge, so the
+    letters are centred on x = 117 to sit in the middle of the screen."""
     w, h = 240, 45
-    img = Image.new("RGB", (w * SS, h * SS), (255, 255, 255))
-    _title_letters(img, (117, 22), 38)
+    img = Image.new("RGB", (w * SS, h * SS), WHITE)
+    _title_letters(img, (117, 34), 37)
     return L.downsample(img, (w, h))
+
+
+def _clouds(w, h, seed):
+    """A soft, cloudy ground of many pastel colours (fixed seed: same every run)."""
+    rng = np.random.default_rng(seed)
+    pastels = [(255, 182, 206), (255, 236, 150), (170, 220, 255), (190, 244, 190),
+               (214, 190, 255), (255, 206, 160)]
+    img = Image.new("RGB", (w, h), (236, 244, 255))
+    layer = ImageDraw.Draw(img)
+    for k in range(26):
+        cx, cy = rng.uniform(-0.1, 1.1) * w, rng.uniform(-0.2, 1.2) * h
+        r = rng.uniform(0.12, 0.28) * w
+        layer.ellipse([cx - r, cy - r * 0.6, cx + r, cy + r * 0.6], fill=pastels[k % 6])
+    img = img.filter(ImageFilter.GaussianBlur(w * 0.05))
+    # White puffs on top: clusters of round blobs, softened less.
+    puffs = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(puffs)
+    for _ in range(7):
+        cx, cy = rng.uniform(0, 1) * w, rng.uniform(0.1, 0.9) * h
+        for _ in range(5):
+            x, y = cx + rng.uniform(-0.06, 0.06) * w, cy + rng.uniform(-0.08, 0.08) * h
+            r = rng.uniform(0.025, 0.05) * w
+            d.ellipse([x - r, y - r, x + r, y + r], fill=200)
+    puffs = puffs.filter(ImageFilter.GaussianBlur(w * 0.012))
+    L.paint(img, WHITE, puffs)
+    return img
 
 
 def about_logo():
     w, h = 240, 80
-    img = Image.new("RGB", (w * SS, h * SS), (255, 255, 255))
-    _title_letters(img, (120, 40), 42)
+    img = _clouds(w * SS, h * SS, seed=165)
+    _title_letters(img, (120, 55), 46)
     return L.downsample(img, (w, h))
 
 
 def author_credit():
-    img = Image.new("RGB", (180, 26), (255, 255, 255))
-    d = ImageDraw.Draw(img)
-    d.text((90, 13), "a game by the Tarnovelle team", fill=(20, 130, 40),
-           font=L.font("script", 17), anchor="mm")
-    return img
+    """A one-line credit in green script, drawn at its final size so the strokes stay crisp."""
+    w, h = 180, 26
+    img = Image.new("RGB", (w * SS, h * SS), WHITE)
+    fnt = L.fit_font("script", "a game by the Tarnovelle team", 172 * SS, 19 * SS)
+    L.cartoon_text(img, "a game by the Tarnovelle team", fnt, (90 * SS, 19 * SS),
+                   ((40, 170, 60), (10, 110, 40)), (255, 255, 255), 0, shadow=(186, 224, 190),
+                   shadow_offset=(SS, SS), anchor="ms")
+    return L.downsample(img, (w, h))
 
 
 def maker_credit():
-    img = Image.new("RGB", (129, 71), (255, 255, 255))
+    w, h = 129, 71
+    img = Image.new("RGB", (w, h), WHITE)
     d = ImageDraw.Draw(img)
-    d.text((64, 14), "Made by", fill=(0, 0, 0), font=L.font("sans", 11), anchor="mm")
-    d.text((64, 35), "Northlight Games", fill=(0, 0, 0), font=L.font("sans_bold", 12), anchor="mm")
-    d.text((64, 56), "www.northlight.example", fill=(0, 0, 0), font=L.font("sans", 10),
-           anchor="mm")
+    black = (0, 0, 0)
+    d.text((64, 17), "Made by", fill=black, font=L.font("sans", 11), anchor="ms")
+    d.text((64, 39), "Northlight Games", fill=black, font=L.font("sans_bold", 12), anchor="ms")
+    d.text((64, 60), "www.northlight.example", fill=black, font=L.font("sans", 10), anchor="ms")
     return img
 
 
 def mascot():
-    w, h = 73, 100
-    img = Image.new("RGB", (w * SS, h * SS), (255, 255, 255))
-    d = ImageDraw.Draw(img)
-    s = SS
-    d.ellipse([26 * s, 6 * s, 46 * s, 28 * s], fill=(250, 205, 160), outline=(0, 0, 0), width=s)
-    d.rectangle([24 * s, 28 * s, 48 * s, 58 * s], fill=(255, 220, 0), outline=(0, 0, 0), width=s)
-    d.rectangle([24 * s, 58 * s, 48 * s, 92 * s], fill=(30, 70, 200), outline=(0, 0, 0), width=s)
-    return L.downsample(img, (w, h))
+    return figures.mascot(SS)
 
 
-def won():
-    w, h = 240, 268
-    img = Image.new("RGB", (w * SS, h * SS), (240, 250, 200))
-    fnt = L.font("rounded", 56 * SS)
-    L.cartoon_text(img, "you won", fnt, (120 * SS, 120 * SS), (255, 255, 255), (250, 250, 250),
-                   outline=(230, 60, 150), outline_width=3 * SS, shadow=None)
-    img = L.downsample(img, (w, h))
-    d = ImageDraw.Draw(img)
-    d.text((236, 262), "Click OK to play again...", fill=(0, 0, 0),
-           font=L.font("sans_bold", 10), anchor="rs")
-    return img
-
-
-def lost():
-    w, h = 240, 268
-    img = Image.new("RGB", (w * SS, h * SS), (60, 60, 120))
-    fnt = L.font("rounded", 56 * SS)
-    L.cartoon_text(img, "you lost", fnt, (120 * SS, 120 * SS), (0, 0, 0), (20, 20, 20),
-                   outline=(255, 255, 255), outline_width=3 * SS, shadow=None, shine=False)
-    img = L.downsample(img, (w, h))
-    d = ImageDraw.Draw(img)
-    d.text((236, 262), "Click OK to play again...", fill=(255, 255, 255),
-           font=L.font("sans_bold", 10), anchor="rs")
-    return img
+SPLASH_PALETTE = [
+    (0, 0, 0), (255, 255, 255), (252, 142, 18), (58, 170, 58),  # black, white, stripes
+    (255, 196, 120), (150, 214, 140),  # stripe colours half way to white
+    (126, 71, 9), (29, 85, 29),  # half way to black
+    (128, 128, 128), (64, 64, 64), (192, 192, 192),  # greys for the letter edges
+    (236, 112, 8), (40, 140, 44),  # stripe edges
+    (255, 226, 150), (46, 46, 46), (220, 220, 220),
+]
 
 
 def splash():
+    """Broad diagonal stripes and the publisher's logo, in sixteen fixed colours."""
     w, h = 240, 320
-    img = Image.new("RGB", (w, h), (250, 140, 20))
+    s = SS
+    img = Image.new("RGB", (w * s, h * s), SPLASH_PALETTE[2])
     d = ImageDraw.Draw(img)
-    for k in range(-12, 12):
-        x = k * 40
-        d.polygon([(x, 0), (x + 20, 0), (x + 20 + h, h), (x + h, h)], fill=(60, 170, 60))
-    d.text((122, 152), "NORTHLIGHT", fill=(0, 0, 0), font=L.font("sans_bold", 26), anchor="mm")
-    d.text((120, 150), "NORTHLIGHT", fill=(255, 255, 255), font=L.font("sans_bold", 26),
-           anchor="mm")
-    d.rounded_rectangle([80, 168, 160, 190], radius=11, fill=(255, 255, 255), outline=(0, 0, 0))
-    d.text((120, 179), "games", fill=(0, 0, 0), font=L.font("sans_bold", 14), anchor="mm")
-    return img
+    band = 46
+    for k in range(-10, 12):
+        x = k * 2 * band
+        d.polygon([(x * s, 0), ((x + band) * s, 0), ((x + band + h) * s, h * s),
+                   ((x + h) * s, h * s)], fill=SPLASH_PALETTE[3])
+    # The logo plate: a soft dark halo behind the letters keeps them clear of the stripes.
+    cy = 150
+    word = L.fit_font("sans_bold", "NORTHLIGHT", 212 * s, 34 * s, stroke=2 * s)
+    L.cartoon_text(img, "NORTHLIGHT", word, (120 * s, cy * s), WHITE, (0, 0, 0), 2 * s,
+                   shadow=(0, 0, 0), shadow_offset=(4 * s, 4 * s), anchor="ms")
+    # The second word in a white pill-shaped label with a black edge and shadow.
+    pill = [(70 * s, (cy + 12) * s), (170 * s, (cy + 40) * s)]
+    shadow = [(p[0] + 4 * s, p[1] + 4 * s) for p in pill]
+    d.rounded_rectangle(shadow, radius=14 * s, fill=(0, 0, 0))
+    d.rounded_rectangle(pill, radius=14 * s, fill=(0, 0, 0))
+    inner = [(pill[0][0] + 2 * s, pill[0][1] + 2 * s), (pill[1][0] - 2 * s, pill[1][1] - 2 * s)]
+    d.rounded_rectangle(inner, radius=12 * s, fill=WHITE)
+    d.text((120 * s, (cy + 34) * s), "GAMES", fill=(0, 0, 0), font=L.font("sans_bold", 20 * s),
+           anchor="ms")
+    d.text((120 * s, (cy + 72) * s), "presents", fill=WHITE, font=L.font("sans_bold", 13 * s),
+           anchor="ms", stroke_width=s * 2, stroke_fill=(0, 0, 0))
+    return L.downsample(img, (w, h))
+
+
+def _save_fixed(out, name, image, palette, bpp):
+    """Maps a picture onto a palette of our choosing (no quantiser guesswork)."""
+    arr = np.asarray(image.convert("RGB")).reshape(-1, 3)
+    indices = formats.nearest(arr, palette).reshape(image.size[1], image.size[0])
+    formats.write_bmp(out / f"{name}.bmp", indices.astype(np.uint8), palette, bpp)
 
 
 def make_all(out):
@@ -114,6 +148,6 @@ def make_all(out):
     _save(out, "author_credit", author_credit())
     _save(out, "maker_credit", maker_credit())
     _save(out, "mascot", mascot())
-    _save(out, "won", won())
-    _save(out, "lost", lost())
-    _save(out, "splash", splash(), bpp=4)
+    _save(out, "won", completion.won(SS))
+    _save(out, "lost", completion.lost(SS))
+    _save_fixed(out, "splash", splash(), SPLASH_PALETTE, 4)
