@@ -440,6 +440,13 @@ void PushTouch(float normalisedX, float normalisedY) {
     SDL_PushEvent(&event);
 }
 
+void PushClose() {
+    OpenSdlBackend();
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 std::string WindowTitle() {
     return SDL_GetWindowTitle(OpenSdlBackend().Window());
 }

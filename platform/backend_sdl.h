@@ -33,5 +33,7 @@ void ResizeWindow(int width, int height);
 // Queues a left click or a finger touch as the windowing system would.
 void PushClick(int windowX, int windowY);
 void PushTouch(float normalisedX, float normalisedY);
+// The window's close button.
+void PushClose();
 std::string WindowTitle();
 }  // namespace sdl_testing

@@ -51,29 +51,6 @@ std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash = 0xCBF29CE4842223
     return hash;
 }
 
-// The socket's name, without the leading zero byte that makes it abstract. Readable
-// when it fits (it shows in `ss -xl`), a hash of the same parts when it does not.
-std::string SocketName(std::string_view className, std::string_view title) {
-    std::string tag;
-    {
-        Rendezvous& rendezvous = TheRendezvous();
-        std::lock_guard lock(rendezvous.mutex);
-        tag = rendezvous.tag;
-    }
-    const std::string user = "platform.once/" + std::to_string(geteuid()) + "/";
-    std::string name = user + std::string(className) + "/" + std::string(title);
-    if (!tag.empty()) name += "/" + tag;
-    if (name.size() < sizeof(sockaddr_un::sun_path)) return name;
-    std::uint64_t hash = Fnv1a(className);
-    hash = Fnv1a(std::string_view("\0", 1), hash);
-    hash = Fnv1a(title, hash);
-    hash = Fnv1a(std::string_view("\0", 1), hash);
-    hash = Fnv1a(tag, hash);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return user + hex;
-}
-
 socklen_t AbstractAddress(const std::string& name, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
@@ -131,7 +108,7 @@ int ConnectToFirstCopy(std::string_view className, std::string_view title) {
     const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (socket < 0) return -1;
     sockaddr_un address;
-    const socklen_t length = AbstractAddress(SocketName(className, title), &address);
+    const socklen_t length = AbstractAddress(RendezvousName(className, title), &address);
     if (connect(socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         !PeerIsThisUser(socket)) {
         close(socket);
@@ -142,8 +119,30 @@ int ConnectToFirstCopy(std::string_view className, std::string_view title) {
 
 }  // namespace
 
+// Readable when it fits (it shows in `ss -xl`), a hash of the same parts when it does not.
+std::string RendezvousName(std::string_view className, std::string_view title) {
+    std::string tag;
+    {
+        Rendezvous& rendezvous = TheRendezvous();
+        std::lock_guard lock(rendezvous.mutex);
+        tag = rendezvous.tag;
+    }
+    const std::string user = "platform.once/" + std::to_string(geteuid()) + "/";
+    std::string name = user + std::string(className) + "/" + std::string(title);
+    if (!tag.empty()) name += "/" + tag;
+    if (name.size() < sizeof(sockaddr_un::sun_path)) return name;
+    std::uint64_t hash = Fnv1a(className);
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    hash = Fnv1a(title, hash);
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    hash = Fnv1a(tag, hash);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return user + hex;
+}
+
 bool ListenForOtherLaunches(std::string_view className, std::string_view title) {
-    const std::string name = SocketName(className, title);
+    const std::string name = RendezvousName(className, title);
     Rendezvous& rendezvous = TheRendezvous();
     {
         std::lock_guard lock(rendezvous.mutex);

@@ -18,3 +18,6 @@ void StopListening();
 // empty for the real name.
 void SetRendezvousTag(std::string tag);
 std::string RendezvousTag();
+// The abstract socket's name (without its leading zero byte), for tests and for
+// looking at with `ss -xl`.
+std::string RendezvousName(std::string_view className, std::string_view title);

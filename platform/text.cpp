@@ -16,18 +16,37 @@
 namespace {
 
 constexpr std::uint16_t FONT_RESOURCE_ID = 1;
-// Pixels per em. At 10 the capitals stand 7 px tall and a line takes 12 px, as the
-// handheld's 8-point "System" text did on its 240 × 320 screen.
-constexpr int FONT_PIXEL_SIZE = 10;
+
+// How each face is made. The regular face is 10 px to the em, hinted for and drawn in
+// one-bit pixels: capitals 7 px tall, 12 px a line, solid stems, letters that stay
+// apart at 1× ("rn" does not melt into "m" as it does anti-aliased) and blocks that
+// stay sharp when the screen is scaled up, as a handheld's 8-point system font looked.
+// Emboldening that face's one-pixel stems runs the letters together, so the bold face
+// (the title bar's) is a pixel larger, anti-aliased, fully hinted and not kerned: of
+// the ways tried, the one where "rn" still reads as two letters.
+struct FaceStyle {
+    int pixelSize;
+    int hinting;
+    int style;
+    bool kerning;
+    bool mono;
+};
+constexpr FaceStyle REGULAR_FACE = {10, TTF_HINTING_MONO, TTF_STYLE_NORMAL, true, true};
+constexpr FaceStyle BOLD_FACE = {11, TTF_HINTING_NORMAL, TTF_STYLE_BOLD, false, false};
 // Only used when the font is missing, so that layout still has a line to step by.
 constexpr int FALLBACK_LINE_HEIGHT = 12;
 // Rendered runs kept; the screens show a few dozen distinct texts at most.
 constexpr std::size_t RUN_CACHE_CAPACITY = 256;
 
+struct Face {
+    TTF_Font* font = nullptr;
+    FaceStyle style{};
+};
+
 struct Fonts {
     bool tried = false;
-    TTF_Font* regular = nullptr;
-    TTF_Font* bold = nullptr;
+    Face regular;
+    Face bold;
 };
 
 // A line of text as coverage: 0 = background, 255 = ink.
@@ -37,16 +56,17 @@ struct Run {
     std::vector<std::uint8_t> coverage;
 };
 
-TTF_Font* OpenFont(const ResourceBytes& bytes, bool bold) {
+Face OpenFace(const ResourceBytes& bytes, const FaceStyle& style) {
+    Face face;
+    face.style = style;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data, int(bytes.size));
-    if (stream == nullptr) return nullptr;
-    TTF_Font* font = TTF_OpenFontRW(stream, 1, FONT_PIXEL_SIZE);
-    if (font == nullptr) return nullptr;
-    // Light hinting keeps the letter shapes and snaps only the heights to the pixel
-    // grid: crisp stems and an even baseline at 1×, without full hinting's squashed look.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    return font;
+    if (stream == nullptr) return face;
+    face.font = TTF_OpenFontRW(stream, 1, style.pixelSize);
+    if (face.font == nullptr) return face;
+    TTF_SetFontHinting(face.font, style.hinting);
+    TTF_SetFontStyle(face.font, style.style);
+    TTF_SetFontKerning(face.font, style.kerning ? 1 : 0);
+    return face;
 }
 
 Fonts& TheFonts() {
@@ -56,23 +76,25 @@ Fonts& TheFonts() {
         // A missing or unreadable font leaves both empty: text is then not drawn.
         const ResourceBytes bytes = FindResource("TTF", FONT_RESOURCE_ID);
         if (bytes && (TTF_WasInit() > 0 || TTF_Init() == 0)) {
-            fonts.regular = OpenFont(bytes, false);
-            fonts.bold = OpenFont(bytes, true);
+            fonts.regular = OpenFace(bytes, REGULAR_FACE);
+            fonts.bold = OpenFace(bytes, BOLD_FACE);
         }
     }
     return fonts;
 }
 
-TTF_Font* FontFor(bool bold) {
+const Face& FaceFor(bool bold) {
     Fonts& fonts = TheFonts();
-    return bold && fonts.bold != nullptr ? fonts.bold : fonts.regular;
+    return bold && fonts.bold.font != nullptr ? fonts.bold : fonts.regular;
 }
 
-Run RenderRun(TTF_Font* font, const std::string& text) {
+Run RenderRun(const Face& face, const std::string& text) {
     Run run;
     // Rendered white on transparent: only the coverage is kept, the colour comes later.
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = face.style.mono
+                                ? TTF_RenderUTF8_Solid(face.font, text.c_str(), white)
+                                : TTF_RenderUTF8_Blended(face.font, text.c_str(), white);
     if (rendered == nullptr) return run;  // empty text, or nothing drawable in it
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -102,9 +124,9 @@ const Run& CachedRun(std::string_view text, bool bold) {
     // starting over is simpler than tracking which runs are still in use.
     if (runs.size() >= RUN_CACHE_CAPACITY) runs.clear();
     static const Run NONE;
-    TTF_Font* font = FontFor(bold);
-    if (font == nullptr) return NONE;
-    return runs.emplace(std::move(key), RenderRun(font, std::string(text))).first->second;
+    const Face& face = FaceFor(bold);
+    if (face.font == nullptr) return NONE;
+    return runs.emplace(std::move(key), RenderRun(face, std::string(text))).first->second;
 }
 
 std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
@@ -120,13 +142,13 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
 }  // namespace
 
 int TextLineHeight() {
-    TTF_Font* font = FontFor(false);
+    TTF_Font* font = FaceFor(false).font;
     if (font == nullptr) return FALLBACK_LINE_HEIGHT;
     return std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
 }
 
 int TextWidth(std::string_view text, bool bold) {
-    TTF_Font* font = FontFor(bold);
+    TTF_Font* font = FaceFor(bold).font;
     if (font == nullptr || text.empty()) return 0;
     int width = 0, height = 0;
     if (TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return 0;

@@ -1,0 +1,227 @@
+// The SDL back end on SDL's offscreen video driver: the window's scale and layout, the
+// pixels it shows, input mapped to screen coordinates, and running without a display
+// or an audio device.
+#include "platform/backend_sdl.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int TONE = 901;  // a 200 ms clip in tests/platform/resources
+
+TEST(ScreenPlacement, LargestWholeFactorCentred) {
+    struct Case {
+        int width, height;
+        ScreenPlacement expected;
+    };
+    const Case cases[] = {
+        {240, 320, {1, 0, 0}},      // the smallest window
+        {480, 640, {2, 0, 0}},      // exactly 2×
+        {500, 700, {2, 10, 30}},    // extra space shared on both sides
+        {719, 960, {2, 119, 160}},  // 3× fits down but not across
+        {1000, 1000, {3, 140, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const ScreenPlacement place = PlaceScreen(c.width, c.height);
+        EXPECT_EQ(place.scale, c.expected.scale);
+        EXPECT_EQ(place.left, c.expected.left);
+        EXPECT_EQ(place.top, c.expected.top);
+    }
+}
+
+TEST(ScreenPlacement, OpeningScaleFitsNinetyPercentAndIsAtLeastTwo) {
+    struct Case {
+        int width, height, scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 3},  // 972 px of height: 3 × 320 = 960 fits
+        {1920, 1050, 2},  // a panel takes 30 px: 945 < 960
+        {3840, 2160, 6}, {1024, 768, 2},
+        {800, 600, 2},  // too small for 2× comfortably: 2× all the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(OpeningScale(c.width, c.height), c.scale);
+    }
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        InstallBackend(nullptr);
+    }
+    void TearDown() override { InstallBackend(nullptr); }
+
+    // Lets the back end handle what SDL queued (a resize, say) without waiting long.
+    static void Settle(Backend& backend) {
+        InputEvent event;
+        while (backend.WaitEvent(backend.Now() + 20, &event)) {
+            ADD_FAILURE() << "unexpected input of kind " << event.kind;
+        }
+    }
+};
+
+TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) {
+    Backend& backend = CurrentBackend();
+    backend.SetTitle("Placement Test");
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    EXPECT_EQ(sdl_testing::WindowTitle(), "Placement Test");
+
+    const sdl_testing::Size opened = sdl_testing::WindowSize();
+    const int scale = opened.width / SCREEN_WIDTH;
+    EXPECT_GE(scale, 2);
+    EXPECT_EQ(opened.width, SCREEN_WIDTH * scale);
+    EXPECT_EQ(opened.height, SCREEN_HEIGHT * scale);
+
+    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0xFFFFFF);
+    screen.At(0, 0) = 0xFF0000;
+    screen.At(1, 0) = 0x00FF00;
+    screen.At(120, 160) = 0x0000FF;
+    screen.At(239, 319) = 0x123456;
+    backend.Present(screen);
+
+    // Every screen pixel fills a scale × scale block, with no blending at the edges.
+    auto expectShown = [&](const Canvas& window, int left, int top, int shownScale) {
+        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {120, 160}, {239, 319}}) {
+            for (int dy = 0; dy < shownScale; ++dy) {
+                for (int dx = 0; dx < shownScale; ++dx) {
+                    ASSERT_EQ(window.At(left + x * shownScale + dx, top + y * shownScale + dy),
+                              screen.At(x, y))
+                        << "screen pixel " << x << ", " << y;
+                }
+            }
+        }
+    };
+    expectShown(sdl_testing::WindowPixels(), 0, 0, scale);
+
+    // Larger, but not enough for the next factor: same factor, centred, surround dark.
+    const int width = SCREEN_WIDTH * scale + 100, height = SCREEN_HEIGHT * scale + 60;
+    sdl_testing::ResizeWindow(width, height);
+    Settle(backend);
+    const Canvas resized = sdl_testing::WindowPixels();
+    ASSERT_EQ(resized.width, width);
+    ASSERT_EQ(resized.height, height);
+    expectShown(resized, 50, 30, scale);
+    const std::uint32_t surround = resized.At(0, 0);
+    EXPECT_LT(surround & 0xFF, 0x80u) << "a dark surround";
+    EXPECT_EQ(resized.At(width - 1, height - 1), surround);
+    EXPECT_EQ(resized.At(49, 30), surround);
+
+    // Large enough for one factor more.
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), SCREEN_HEIGHT * (scale + 1));
+    Settle(backend);
+    expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
+}
+
+TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
+    const int left = 100, top = 50;
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, SCREEN_HEIGHT * scale + 2 * top);
+    Settle(backend);
+
+    sdl_testing::PushClick(left + 10 * scale + scale - 1, top + 20 * scale);  // inside (10, 20)
+    sdl_testing::PushClick(left - 1, top + 5);                                // surround, left
+    sdl_testing::PushClick(left + SCREEN_WIDTH * scale, top + 5);             // surround, right
+    sdl_testing::PushClick(left + 5, top + SCREEN_HEIGHT * scale);            // surround, below
+    sdl_testing::PushClick(left, top);                                        // (0, 0)
+    sdl_testing::PushTouch(0.5f, 0.5f);                                       // the centre
+    sdl_testing::PushClose();
+
+    struct Expected {
+        InputEvent::Kind kind;
+        int x, y;
+    };
+    const Expected expected[] = {
+        {InputEvent::TAP, 10, 20},
+        {InputEvent::TAP, 0, 0},
+        {InputEvent::TAP, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2},
+        {InputEvent::QUIT, 0, 0},
+    };
+    for (const Expected& want : expected) {
+        InputEvent event;
+        ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+        EXPECT_EQ(event.kind, want.kind);
+        EXPECT_EQ(event.x, want.x);
+        EXPECT_EQ(event.y, want.y);
+    }
+    InputEvent event;
+    EXPECT_FALSE(backend.WaitEvent(backend.Now() + 20, &event))
+        << "the surround clicks were dropped";
+}
+
+TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    std::thread waker([&] { backend.Wake(InputEvent{InputEvent::RAISE}); });
+    InputEvent event;
+    ASSERT_TRUE(backend.WaitEvent(NO_DEADLINE, &event));
+    EXPECT_EQ(event.kind, InputEvent::RAISE);
+    waker.join();
+}
+
+TEST_F(SdlBackendTest, WaitingRespectsTheDeadlineBeforeAnyWindow) {
+    // A program may wait before it has a window; the wait still ends on time.
+    Backend& backend = CurrentBackend();
+    const std::uint64_t start = backend.Now();
+    InputEvent event;
+    EXPECT_FALSE(backend.WaitEvent(start + 50, &event));
+    EXPECT_GE(backend.Now(), start + 50);
+}
+
+TEST_F(SdlBackendTest, WithoutADisplayOpeningFailsWithOneReason) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+    std::string error;
+    EXPECT_FALSE(CurrentBackend().OpenDisplay(&error));
+    EXPECT_NE(error.find("display"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+TEST_F(SdlBackendTest, WithoutAnAudioDeviceSoundsAreSilentlyDropped) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    std::string error;
+    ASSERT_TRUE(CurrentBackend().OpenDisplay(&error)) << error;
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    InputEvent event;
+    EXPECT_FALSE(CurrentBackend().WaitEvent(CurrentBackend().Now() + 20, &event));
+}
+
+TEST_F(SdlBackendTest, APlayedClipReachesTheAudioDevice) {
+    // SDL's disk driver writes what the device plays to a file, in real time.
+    const std::string path = ::testing::TempDir() + "backend_sdl_audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    bool heard = false;
+    for (int attempt = 0; attempt < 100 && !heard; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        heard = bytes.find_first_not_of('\0') != std::string::npos;
+    }
+    InstallBackend(nullptr);
+    std::remove(path.c_str());
+    EXPECT_TRUE(heard) << "nothing but silence reached the device";
+}
+
+}  // namespace
