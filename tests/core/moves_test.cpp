@@ -265,4 +265,45 @@ TEST_F(TapTest, ThePiecesLeftLabelFollowsEveryJump) {
     }
 }
 
+#ifdef TARNOVELLE_CHECKS
+// The check that runs after every tap stops the program when the records disagree.
+TEST(ConsistencyCheckDeathTest, StopsOnRecordsThatDisagree) {
+    struct Case {
+        const char* name;
+        void (*corrupt)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"selected cell, nothing selected", [] { Board[2][2] = CELL_SELECTED; },
+         "marbleSelected is 0 with 1 selected"},
+        {"selection recorded elsewhere",
+         [] {
+             Board[2][2] = CELL_SELECTED;
+             gameState.marbleSelected = true;
+             gameState.selectedRow = 2;
+             gameState.selectedColumn = 3;
+             gameState.selectedControlId = CellControlTable[2][3];
+         },
+         "marbleSelected is 1 with 1 selected"},
+        {"selected, but no cell is", [] { gameState.marbleSelected = true; },
+         "marbleSelected is 1 with 0 selected"},
+        {"a marble too many", [] { ++gameState.piecesLeft; }, "piecesLeft is 100"},
+        {"frame written", [] { Board[11][4] = CELL_EMPTY; }, "frame cell \\(11, 4\\)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameRecords();
+        InitCellControlTable();
+        InitPatternTable();
+        CopyPatternToBoard();
+        gameState.gameInProgress = true;
+        gameState.piecesLeft = 99;
+        CheckGameRecords("the set-up");  // consistent so far
+        c.corrupt();
+        EXPECT_DEATH(CheckGameRecords("a tap"), c.message);
+    }
+    ResetGameRecords();
+}
+#endif
+
 }  // namespace
