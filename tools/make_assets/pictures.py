@@ -65,7 +65,7 @@ def _clouds(w, h, seed):
 def about_logo():
     w, h = 240, 80
     img = _clouds(w * SS, h * SS, seed=165)
-    _title_letters(img, (120, 55), 46)
+    _title_letters(img, (120, 54), 42)
     return L.downsample(img, (w, h))
 
 

@@ -11,14 +11,15 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 TILE_GREY = (206, 206, 206)
 
-# Base colours chosen so the five sets also differ in lightness (CIE L* roughly
-# lime 84, purple 62, brown 50, red 46, blue 34): colour-blind players can tell them apart.
+# Base colours chosen so the five sets also differ in lightness (CIE L* about lime 84,
+# purple 66, red 52, brown 41, blue 31): players with weak colour vision can still tell
+# them apart.
 MARBLE_COLOURS = {
-    "lime": (140, 226, 40),
-    "purple": (206, 84, 214),
-    "brown": (190, 108, 40),
-    "red": (226, 34, 30),
-    "blue": (30, 64, 210),
+    "lime": (150, 232, 48),
+    "purple": (226, 120, 236),
+    "red": (238, 40, 34),
+    "brown": (146, 78, 22),
+    "blue": (24, 52, 200),
 }
 MARBLE_IDS = {"lime": 106, "brown": 107, "purple": 108, "red": 109, "blue": 111}
 SELECTED_IDS = {"blue": 132, "lime": 135, "brown": 137, "purple": 139, "red": 141}
@@ -135,10 +136,7 @@ def _tile_palette(tiles):
 
 
 def _map_to_palette(rgb, palette):
-    pal = np.array(palette, np.float64)
-    flat = rgb.reshape(-1, 3)
-    dist = ((flat[:, None, :] - pal[None, :, :]) ** 2).sum(axis=2)
-    return dist.argmin(axis=1).reshape(rgb.shape[:2]).astype(np.uint8)
+    return formats.nearest(rgb.reshape(-1, 3), palette).reshape(rgb.shape[:2]).astype(np.uint8)
 
 
 def make_tiles(out_dir):
@@ -194,21 +192,21 @@ def icon_indices(size):
     k, grey, red, dark_red, white, shade, pink = range(7)
     img = np.full((size, size), grey, np.uint8)
     img[0, :] = img[-1, :] = img[:, 0] = img[:, -1] = k
-    if size == 16:
-        arm, lo, hi = 2, 3, 13  # arm half-width and the cross's extent
-    else:
-        arm, lo, hi = 5, 5, 27
+    arm, lo, hi = (2, 3, 13) if size == 16 else (5, 5, 27)  # half-width and extent
     c = size // 2
-    img[c - arm:c + arm, lo:hi] = red
-    img[lo:hi, c - arm:c + arm] = red
-    # A darker edge to the lower right of each arm gives the cross some body.
-    img[c + arm - 1, lo:hi][img[c + arm - 1, lo:hi] == red] = dark_red
-    img[lo:hi, c + arm - 1][img[lo:hi, c + arm - 1] == red] = dark_red
-    img[hi - 1, c - arm:c + arm] = dark_red
-    img[c - arm:c + arm, hi - 1] = dark_red
+    cross = np.zeros((size, size), bool)
+    cross[c - arm:c + arm, lo:hi] = True
+    cross[lo:hi, c - arm:c + arm] = True
+    img[cross] = red
+    # Lit from the upper left: pale on the edges facing up and left, dark facing down and right.
+    outside = ~cross
+    up = np.roll(outside, 1, axis=0)
+    left = np.roll(outside, 1, axis=1)
+    down = np.roll(outside, -1, axis=0)
+    right = np.roll(outside, -1, axis=1)
     if size == 32:
-        img[c - arm, lo:hi - 1] = pink
-        img[lo:hi - 1, c - arm] = pink
+        img[cross & (up | left)] = pink
+    img[cross & (down | right)] = dark_red
     s = 1 if size == 16 else 2
     img[c - s:c + s, c - s:c + s] = k
     return img
