@@ -1,0 +1,73 @@
+// Start-up and the message loop.
+#include <cstdio>
+#include <string>
+
+#include "core/board.h"
+#include "core/end_of_game.h"
+#include "core/game_records.h"
+#include "core/patterns.h"
+#include "resources/resource_ids.h"
+#include "ui/app.h"
+#include "ui/board_screen.h"
+#include "ui/completion_screen.h"
+
+namespace {
+
+constexpr std::uint32_t MAIN_WINDOW_STYLE = STYLE_VISIBLE;
+constexpr std::uint32_t CLOCK_TIMER = 1;
+constexpr std::uint32_t CLOCK_PERIOD_MS = 1000;
+
+}  // namespace
+
+int AppMain(Instance instance, int showCommand) {
+    switch (StartUp(instance, showCommand)) {
+        case StartUpResult::OTHER_COPY_RUNNING:
+            return 0;
+        case StartUpResult::NO_MAIN_WINDOW:
+            // Ending quietly with 0 here would report a failure as success.
+            std::fprintf(stderr, "tarnovelle: cannot open the game's window: %s\n",
+                         LastErrorText().c_str());
+            return 1;
+        case StartUpResult::RUN:
+            break;
+    }
+    Message message;
+    while (GetMessage(&message)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return int(message.wParam);
+}
+
+StartUpResult StartUp(Instance instance, int showCommand) {
+    uiHandles.instance = instance;
+    const std::string className = LoadString(instance, IDS_CLASS_NAME);
+    const std::string title = LoadString(instance, IDS_TITLE);
+
+    const Window running = FindTopLevelWindow(className, title);
+    if (running != Window::NONE) {
+        SetForegroundWindow(running);
+        return StartUpResult::OTHER_COPY_RUNNING;
+    }
+
+    RegisterMainWindowClass(instance, className);
+    uiHandles.mainWindow = CreateWindow(className, title, MAIN_WINDOW_STYLE, USE_DEFAULT,
+                                        USE_DEFAULT, USE_DEFAULT, USE_DEFAULT, Window::NONE,
+                                        instance);
+    if (uiHandles.mainWindow == Window::NONE) return StartUpResult::NO_MAIN_WINDOW;
+
+    InitCellControlTable();
+    InitPatternTable();
+    CopyPatternToBoard();
+
+    SetCompletionScreenProc(CompletionScreenProc);
+    uiHandles.boardScreen =
+        CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
+                             uiHandles.mainWindow, BoardScreenProc, 0);
+    SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);
+
+    ShellWindowCall(uiHandles.mainWindow, SHELL_TO_FRONT);
+    ShowWindow(uiHandles.mainWindow, showCommand);
+    UpdateWindow(uiHandles.mainWindow);
+    return StartUpResult::RUN;
+}
