@@ -5,14 +5,13 @@ import numpy as np
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 FONT_DIRS = ["/usr/share/fonts/opentype", "/usr/share/fonts/truetype"]
-# Debian packages: fonts-leckerli-one, fonts-comfortaa, fonts-quicksand, fonts-dancingscript, fonts-dejavu-core,
-# fonts-comic-neue.
+# Debian packages: fonts-leckerli-one, fonts-comfortaa, fonts-quicksand, fonts-dancingscript,
+# fonts-dejavu-core.
 FONTS = {
     "title": "leckerli-one/LeckerliOne-Regular.ttf",
     "rounded": "comfortaa/Comfortaa-Bold.ttf",
     "rounded_narrow": "quicksand/Quicksand-Bold.ttf",
     "script": "dancingscript/DancingScript-Bold.otf",
-    "cartoon": "comic-neue/ComicNeue-Bold.otf",
     "sans": "dejavu/DejaVuSans.ttf",
     "sans_bold": "dejavu/DejaVuSans-Bold.ttf",
 }
