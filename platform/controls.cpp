@@ -1,0 +1,384 @@
+// The built-in controls: static text, picture, push button, auto check box and the
+// drop-down combo box with its scrolling list.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window_manager.h"
+
+namespace {
+
+constexpr int CLASS_BUTTON = 0x80;
+constexpr int CLASS_STATIC = 0x82;
+constexpr int CLASS_COMBO_BOX = 0x85;
+
+constexpr std::uint32_t STATIC_KIND_MASK = 0x1F;
+constexpr std::uint32_t STATIC_CENTER = 0x1;
+constexpr std::uint32_t STATIC_RIGHT = 0x2;
+constexpr std::uint32_t STATIC_BITMAP = 0xE;
+constexpr std::uint32_t STATIC_NOTIFY = 0x100;
+constexpr std::uint32_t BUTTON_KIND_MASK = 0xF;
+constexpr std::uint32_t BUTTON_CHECK_BOX = 0x2;
+constexpr std::uint32_t BUTTON_AUTO_CHECK_BOX = 0x3;
+
+constexpr int CHECK_BOX_SIZE = 13;
+constexpr int SCROLL_BAR_WIDTH = 13;
+constexpr int TEXT_PADDING = 3;
+constexpr std::uint32_t COLOUR_TRACK = 0xEEEEEE;
+
+// The one open drop-down list.
+struct OpenList {
+    Window combo = Window::NONE;
+    Rect rect;     // screen pixels, border included
+    int rows = 0;  // rows shown
+    int top = 0;   // index of the first row shown
+};
+OpenList openList;
+
+int ItemHeight() {
+    return TextLineHeight() + 4;
+}
+
+void SendCommand(const WindowRecord& control, std::uint32_t notification) {
+    const Window window = HandleOf(control);
+    SendMessage(control.parent, MSG_COMMAND,
+                WParam(std::uint16_t(control.id)) | (WParam(notification) << 16), LParam(window));
+}
+
+bool Scrolls(const WindowRecord& combo) {
+    return int(combo.items.size()) > openList.rows;
+}
+
+void ScrollListTo(const WindowRecord& combo, int top) {
+    top = std::clamp(top, 0, std::max(0, int(combo.items.size()) - openList.rows));
+    if (top != openList.top) {
+        openList.top = top;
+        MarkScreenDirty();
+    }
+}
+
+// The list drops below the field, or rises above it when it would run past the work area.
+void OpenComboList(const WindowRecord& combo) {
+    if (combo.items.empty()) return;
+    const Window window = HandleOf(combo);
+    const Rect field = ScreenRectOf(window);
+    const int count = int(combo.items.size());
+    const int fitting = std::max(1, (combo.listHeight - 2) / ItemHeight());
+    const int rows = std::min(count, fitting);
+    const int height = rows * ItemHeight() + 2;
+    int top = field.bottom;
+    if (top + height > WORK_AREA_BOTTOM && field.top - height >= WORK_AREA_TOP)
+        top = field.top - height;
+    openList = OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0};
+    ScrollListTo(combo, combo.selected);
+    MarkScreenDirty();
+}
+
+struct ScrollBarParts {
+    Rect bar, up, down, thumb;
+};
+
+ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
+    const Rect& r = openList.rect;
+    ScrollBarParts parts;
+    parts.bar = Rect{r.right - 1 - SCROLL_BAR_WIDTH, r.top + 1, r.right - 1, r.bottom - 1};
+    parts.up =
+        Rect{parts.bar.left, parts.bar.top, parts.bar.right, parts.bar.top + SCROLL_BAR_WIDTH};
+    parts.down = Rect{parts.bar.left, parts.bar.bottom - SCROLL_BAR_WIDTH, parts.bar.right,
+                      parts.bar.bottom};
+    const int track = parts.down.top - parts.up.bottom;
+    const int count = int(combo.items.size());
+    const int thumb = std::max(8, track * openList.rows / std::max(1, count));
+    const int travel = std::max(1, count - openList.rows);
+    const int offset = (track - thumb) * openList.top / travel;
+    parts.thumb = Rect{parts.bar.left, parts.up.bottom + offset, parts.bar.right,
+                       parts.up.bottom + offset + thumb};
+    return parts;
+}
+
+void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
+    // A bold check mark: a short stroke down to the right, then a long one up.
+    const int x0 = box.left + 2, y0 = box.top + 2;
+    for (int i = 0; i < 9; ++i) {
+        const int y = i < 3 ? y0 + 4 + i : y0 + 6 - (i - 2);
+        FillRect(canvas, Rect{x0 + i, y, x0 + i + 1, y + 3}, COLOUR_BLACK, clip);
+    }
+}
+
+void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
+                    const ClipRect& clip) {
+    FillRect(canvas, rect, COLOUR_WHITE, clip);
+    FrameRect(canvas, rect, COLOUR_BLACK, clip);
+    const int height = rect.bottom - rect.top;
+    const Rect button{rect.right - height, rect.top, rect.right, rect.bottom};
+    DrawRaisedFace(canvas, button, clip);
+    FillArrow(canvas, (button.left + button.right) / 2, (button.top + button.bottom) / 2, 7, true,
+              COLOUR_BLACK, clip);
+    const std::string& text = combo.selected >= 0 ? combo.items[combo.selected] : combo.text;
+    const Rect textRect{rect.left + TEXT_PADDING, rect.top, button.left - 1, rect.bottom};
+    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK,
+              Intersect(clip, ToClip(textRect)));
+}
+
+}  // namespace
+
+bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t style,
+                    WindowKind* kind) {
+    auto named = [&](const char* name) {
+        if (className.size() != std::strlen(name)) return false;
+        for (std::size_t i = 0; i < className.size(); ++i)
+            if ((className[i] | 0x20) != (name[i] | 0x20)) return false;
+        return true;
+    };
+    if (classAtom == CLASS_BUTTON || named("button")) {
+        const std::uint32_t type = style & BUTTON_KIND_MASK;
+        const bool check = type == BUTTON_CHECK_BOX || type == BUTTON_AUTO_CHECK_BOX;
+        *kind = check ? WindowKind::CHECK_BOX : WindowKind::PUSH_BUTTON;
+        return true;
+    }
+    if (classAtom == CLASS_STATIC || named("static")) {
+        const bool picture = (style & STATIC_KIND_MASK) == STATIC_BITMAP;
+        *kind = picture ? WindowKind::PICTURE : WindowKind::STATIC_TEXT;
+        return true;
+    }
+    if (classAtom == CLASS_COMBO_BOX || named("combobox")) {
+        *kind = WindowKind::COMBO_BOX;
+        return true;
+    }
+    return false;
+}
+
+int ComboFieldHeight() {
+    return TextLineHeight() + 6;
+}
+
+LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam lParam) {
+    WindowRecord* record = FindWindow(control);
+    if (!record) return 0;
+    WindowRecord& c = *record;
+    switch (message) {
+        case MSG_TAP:
+            switch (c.kind) {
+                case WindowKind::PUSH_BUTTON:
+                    SendCommand(c, NOTIFY_CLICKED);
+                    break;
+                case WindowKind::CHECK_BOX:
+                    if ((c.style & BUTTON_KIND_MASK) == BUTTON_AUTO_CHECK_BOX) {
+                        c.checked = !c.checked;
+                        MarkScreenDirty();
+                    }
+                    SendCommand(c, NOTIFY_CLICKED);
+                    break;
+                case WindowKind::PICTURE:
+                case WindowKind::STATIC_TEXT:
+                    if (c.style & STATIC_NOTIFY) SendCommand(c, NOTIFY_CLICKED);
+                    break;
+                case WindowKind::COMBO_BOX:
+                    OpenComboList(c);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case CHECKBOX_GET:
+            return c.checked ? 1 : 0;
+        case CHECKBOX_SET:
+            if (c.kind == WindowKind::CHECK_BOX && c.checked != (wParam != 0)) {
+                c.checked = wParam != 0;
+                MarkScreenDirty();
+            }
+            return 0;
+        case COMBO_ADD_ITEM: {
+            if (c.kind != WindowKind::COMBO_BOX) return -1;
+            if (int(c.items.size()) == COMBO_ITEM_CAPACITY)
+                PlatformFailure("a combo box is full (COMBO_ITEM_CAPACITY)");
+            const char* text = reinterpret_cast<const char*>(lParam);
+            c.items.emplace_back(text ? text : "");
+            MarkScreenDirty();
+            return LResult(c.items.size() - 1);
+        }
+        case COMBO_GET_INDEX:
+            return c.selected;
+        case COMBO_GET_TEXT: {
+            const int index = int(wParam);
+            char* buffer = reinterpret_cast<char*>(lParam);
+            if (index < 0 || index >= int(c.items.size()) || !buffer) return -1;
+            // Cut on a character boundary so the buffer always holds valid UTF-8.
+            const std::string& item = c.items[index];
+            std::size_t length = std::min(item.size(), std::size_t(COMBO_TEXT_CAPACITY - 1));
+            while (length > 0 && length < item.size() &&
+                   (std::uint8_t(item[length]) & 0xC0) == 0x80)
+                --length;
+            std::memcpy(buffer, item.data(), length);
+            buffer[length] = '\0';
+            return LResult(length);
+        }
+        case COMBO_SELECT: {
+            const int index = int(wParam);
+            const int chosen = (index >= 0 && index < int(c.items.size())) ? index : -1;
+            if (chosen != c.selected) {
+                c.selected = chosen;
+                MarkScreenDirty();
+            }
+            return chosen;
+        }
+        case PICTURE_SET_IMAGE: {
+            if (c.kind != WindowKind::PICTURE || wParam != IMAGE_BITMAP) return 0;
+            const Bitmap previous = c.image;
+            c.image = Bitmap(std::uint32_t(lParam));
+            if (const Canvas* pixels = BitmapPixels(c.image)) {
+                c.rect.right = c.rect.left + pixels->width;
+                c.rect.bottom = c.rect.top + pixels->height;
+            }
+            MarkScreenDirty();
+            return LResult(previous);
+        }
+        default:
+            return DefaultWindowProc(control, message, wParam, lParam);
+    }
+}
+
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                 const ClipRect& clip) {
+    switch (control.kind) {
+        case WindowKind::STATIC_TEXT: {
+            FillRect(canvas, rect, COLOUR_WHITE, clip);
+            Rect textRect = rect;
+            if (control.style & STYLE_BORDER) {
+                FrameRect(canvas, rect, COLOUR_BLACK, clip);
+                textRect =
+                    Rect{rect.left + 1 + 2, rect.top + 1 + 1, rect.right - 1 - 2, rect.bottom - 1};
+            }
+            const std::uint32_t kind = control.style & STATIC_KIND_MASK;
+            const TextAlign align = kind == STATIC_CENTER  ? TextAlign::CENTER
+                                    : kind == STATIC_RIGHT ? TextAlign::RIGHT
+                                                           : TextAlign::LEFT;
+            DrawTextInRect(canvas, textRect, control.text, align, true, COLOUR_BLACK, clip);
+            return;
+        }
+        case WindowKind::PICTURE:
+            if (const Canvas* pixels = BitmapPixels(control.image))
+                CopyCanvas(canvas, rect.left, rect.top, *pixels, clip);
+            return;
+        case WindowKind::PUSH_BUTTON:
+            DrawRaisedFace(canvas, rect, clip);
+            DrawLabel(canvas, Rect{rect.left + 2, rect.top, rect.right - 2, rect.bottom},
+                      control.text, TextAlign::CENTER, COLOUR_BLACK, clip);
+            return;
+        case WindowKind::CHECK_BOX: {
+            FillRect(canvas, rect, COLOUR_WHITE, clip);
+            const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
+            const int top = rect.top + (rect.bottom - rect.top - size) / 2;
+            const Rect box{rect.left, top, rect.left + size, top + size};
+            FrameRect(canvas, box, COLOUR_BLACK, clip);
+            if (control.checked) DrawTick(canvas, box, clip);
+            DrawLabel(canvas, Rect{box.right + 4, rect.top, rect.right, rect.bottom}, control.text,
+                      TextAlign::LEFT, COLOUR_BLACK, clip);
+            return;
+        }
+        case WindowKind::COMBO_BOX:
+            DrawComboField(canvas, control, rect, clip);
+            return;
+        default:
+            return;
+    }
+}
+
+bool ComboListOpen() {
+    if (openList.combo == Window::NONE) return false;
+    if (!IsWindowVisible(openList.combo)) CloseComboList();
+    return openList.combo != Window::NONE;
+}
+
+void DrawComboList(Canvas& canvas) {
+    if (!ComboListOpen()) return;
+    const WindowRecord& combo = *FindWindow(openList.combo);
+    const Rect& r = openList.rect;
+    const ClipRect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    FillRect(canvas, r, COLOUR_WHITE, clip);
+    FrameRect(canvas, r, COLOUR_BLACK, clip);
+    const bool scrolls = Scrolls(combo);
+    const int rowRight = scrolls ? r.right - 1 - SCROLL_BAR_WIDTH : r.right - 1;
+    for (int row = 0; row < openList.rows; ++row) {
+        const int index = openList.top + row;
+        if (index >= int(combo.items.size())) break;
+        const Rect rowRect{r.left + 1, r.top + 1 + row * ItemHeight(), rowRight,
+                           r.top + 1 + (row + 1) * ItemHeight()};
+        const bool chosen = index == combo.selected;
+        if (chosen) FillRect(canvas, rowRect, COLOUR_NAVY, clip);
+        const Rect textRect{rowRect.left + TEXT_PADDING - 1, rowRect.top, rowRect.right,
+                            rowRect.bottom};
+        DrawLabel(canvas, textRect, combo.items[index], TextAlign::LEFT,
+                  chosen ? COLOUR_WHITE : COLOUR_BLACK, ToClip(rowRect));
+    }
+    if (!scrolls) return;
+    const ScrollBarParts parts = ScrollBarOf(combo);
+    FillRect(canvas, parts.bar, COLOUR_TRACK, clip);
+    FillRect(canvas, Rect{parts.bar.left - 1, parts.bar.top, parts.bar.left, parts.bar.bottom},
+             COLOUR_BLACK, clip);
+    // The faces overlap the list's border and the bar's dividing line, so each arrow
+    // button shows one crisp 1-px outline.
+    DrawRaisedFace(canvas,
+                   Rect{parts.up.left - 1, parts.up.top - 1, parts.up.right + 1, parts.up.bottom},
+                   clip);
+    DrawRaisedFace(
+        canvas,
+        Rect{parts.down.left - 1, parts.down.top, parts.down.right + 1, parts.down.bottom + 1},
+        clip);
+    const int arrowX = (parts.bar.left + parts.bar.right) / 2;
+    FillArrow(canvas, arrowX, (parts.up.top + parts.up.bottom) / 2, 7, false, COLOUR_BLACK, clip);
+    FillArrow(canvas, arrowX, (parts.down.top + parts.down.bottom) / 2, 7, true, COLOUR_BLACK,
+              clip);
+    DrawRaisedFace(
+        canvas,
+        Rect{parts.thumb.left - 1, parts.thumb.top, parts.thumb.right + 1, parts.thumb.bottom},
+        clip);
+}
+
+void ComboListTap(int x, int y) {
+    if (!ComboListOpen()) return;
+    WindowRecord& combo = *FindWindow(openList.combo);
+    const Rect& r = openList.rect;
+    if (!Contains(r, x, y)) {
+        CloseComboList();
+        return;
+    }
+    if (Scrolls(combo)) {
+        const ScrollBarParts parts = ScrollBarOf(combo);
+        if (x >= parts.bar.left - 1) {
+            if (y < parts.up.bottom)
+                ScrollListTo(combo, openList.top - 1);
+            else if (y >= parts.down.top)
+                ScrollListTo(combo, openList.top + 1);
+            else if (y < parts.thumb.top)
+                ScrollListTo(combo, openList.top - openList.rows);
+            else if (y >= parts.thumb.bottom)
+                ScrollListTo(combo, openList.top + openList.rows);
+            return;
+        }
+    }
+    const int row = (y - r.top - 1) / ItemHeight();
+    const int index = openList.top + row;
+    if (y < r.top + 1 || row >= openList.rows || index >= int(combo.items.size())) return;
+    CloseComboList();
+    if (index == combo.selected) return;
+    combo.selected = index;
+    MarkScreenDirty();
+    // Posted, not sent: the tap is handled inside the message loop's wait for input.
+    PostMessage(combo.parent, MSG_COMMAND,
+                WParam(std::uint16_t(combo.id)) | (WParam(NOTIFY_SELECTION_CHANGE) << 16),
+                LParam(HandleOf(combo)));
+}
+
+void CloseComboList() {
+    if (openList.combo == Window::NONE) return;
+    openList = OpenList{};
+    MarkScreenDirty();
+}
+
+void ComboListForget(Window window) {
+    if (openList.combo == window) CloseComboList();
+}
+
+void ResetControls() {
+    openList = OpenList{};
+}

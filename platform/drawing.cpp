@@ -1,0 +1,350 @@
+// Drawing: surfaces, shared bitmaps, block copies, text in rectangles, and the few shapes
+// the controls and the shell are drawn with.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/resources.h"
+#include "platform/window_manager.h"
+
+namespace {
+
+struct SurfaceRecord {
+    bool used = false;
+    std::uint32_t serial = 0;
+    bool onScreen = false;  // a paint surface; otherwise a memory surface holding a bitmap
+    int originX = 0, originY = 0;
+    ClipRect clip{0, 0, 0, 0};
+    Bitmap selected = Bitmap::NONE;
+};
+
+// Bitmap handles are the resource id above this base: every caller of LoadBitmap with one
+// id shares one decoded image, which lives until the platform shuts down.
+constexpr std::uint32_t BITMAP_HANDLE_BASE = 0x10000;
+constexpr Brush WHITE_BRUSH = Brush(1);
+constexpr Instance PROGRAM_INSTANCE = Instance(1);
+
+struct State {
+    std::array<SurfaceRecord, SURFACE_CAPACITY> surfaces;
+    std::uint32_t nextSerial = 1;
+    std::map<int, Canvas> bitmaps;
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
+
+SurfaceRecord* FindSurface(Surface surface) {
+    const std::uint32_t handle = std::uint32_t(surface);
+    const int slot = HandleSlot(handle);
+    if (!(handle & 1u) || slot >= SURFACE_CAPACITY) return nullptr;
+    SurfaceRecord& record = S().surfaces[slot];
+    if (!record.used || MakeHandle(slot, record.serial) != handle) return nullptr;
+    return &record;
+}
+
+Surface NewSurface(bool onScreen, int originX, int originY, const ClipRect& clip) {
+    State& s = S();
+    for (int slot = 0; slot < SURFACE_CAPACITY; ++slot) {
+        SurfaceRecord& record = s.surfaces[slot];
+        if (record.used) continue;
+        record =
+            SurfaceRecord{true, s.nextSerial++, onScreen, originX, originY, clip, Bitmap::NONE};
+        return Surface(MakeHandle(slot, record.serial));
+    }
+    PlatformFailure("the surface table is full (SURFACE_CAPACITY): a surface is not deleted");
+}
+
+// A UTF-8 string cut to at most `characters` code points.
+std::string CutToCharacters(const std::string& text, int characters) {
+    std::size_t end = 0;
+    for (int count = 0; end < text.size() && count < characters; ++count) {
+        ++end;
+        while (end < text.size() && (std::uint8_t(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+// ---- Shapes --------------------------------------------------------------------------
+
+ClipRect ToClip(const Rect& rect) {
+    return ClipRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
+    return ClipRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+}
+
+bool ClipEmpty(const ClipRect& clip) {
+    return clip.left >= clip.right || clip.top >= clip.bottom;
+}
+
+bool Contains(const Rect& rect, int x, int y) {
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip) {
+    const ClipRect area =
+        Intersect(Intersect(ToClip(rect), clip), ClipRect{0, 0, canvas.width, canvas.height});
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) canvas.At(x, y) = colour;
+}
+
+void FrameRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip) {
+    FillRect(canvas, Rect{rect.left, rect.top, rect.right, rect.top + 1}, colour, clip);
+    FillRect(canvas, Rect{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour, clip);
+    FillRect(canvas, Rect{rect.left, rect.top, rect.left + 1, rect.bottom}, colour, clip);
+    FillRect(canvas, Rect{rect.right - 1, rect.top, rect.right, rect.bottom}, colour, clip);
+}
+
+void DrawRaisedFace(Canvas& canvas, const Rect& rect, const ClipRect& clip) {
+    FillRect(canvas, rect, COLOUR_FACE, clip);
+    const Rect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    FillRect(canvas, Rect{inner.left, inner.top, inner.right - 1, inner.top + 1}, COLOUR_WHITE,
+             clip);
+    FillRect(canvas, Rect{inner.left, inner.top, inner.left + 1, inner.bottom - 1}, COLOUR_WHITE,
+             clip);
+    FillRect(canvas, Rect{inner.left, inner.bottom - 1, inner.right, inner.bottom}, COLOUR_SHADOW,
+             clip);
+    FillRect(canvas, Rect{inner.right - 1, inner.top, inner.right, inner.bottom}, COLOUR_SHADOW,
+             clip);
+    FrameRect(canvas, rect, COLOUR_BLACK, clip);
+}
+
+void FillCircle(Canvas& canvas, int centreX, int centreY, int radius, std::uint32_t colour,
+                const ClipRect& clip) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (dx * dx + dy * dy <= radius * radius + radius)
+                FillRect(canvas,
+                         Rect{centreX + dx, centreY + dy, centreX + dx + 1, centreY + dy + 1},
+                         colour, clip);
+}
+
+void FillArrow(Canvas& canvas, int centreX, int centreY, int width, bool down, std::uint32_t colour,
+               const ClipRect& clip) {
+    const int rows = (width + 1) / 2;
+    for (int row = 0; row < rows; ++row) {
+        const int half = (width - 1) / 2 - row;  // the widest row first for a down arrow
+        const int y = centreY - rows / 2 + (down ? row : rows - 1 - row);
+        FillRect(canvas, Rect{centreX - half, y, centreX + half + 1, y + 1}, colour, clip);
+    }
+}
+
+void CopyCanvas(Canvas& target, int x, int y, const Canvas& source, const ClipRect& clip) {
+    const ClipRect area =
+        Intersect(Intersect(ClipRect{x, y, x + source.width, y + source.height}, clip),
+                  ClipRect{0, 0, target.width, target.height});
+    for (int ty = area.top; ty < area.bottom; ++ty)
+        for (int tx = area.left; tx < area.right; ++tx)
+            target.At(tx, ty) = source.At(tx - x, ty - y);
+}
+
+// ---- Text ------------------------------------------------------------------------------
+
+std::vector<std::string> WrapText(std::string_view text, int width, bool wordBreak) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        std::string_view paragraph = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
+        if (!wordBreak) {
+            lines.emplace_back(paragraph);
+        } else {
+            // Words are kept whole; the spaces where a line breaks are dropped, the spaces
+            // inside a line (two after a full stop) are kept.
+            std::string line;
+            std::size_t i = 0;
+            while (i < paragraph.size()) {
+                std::size_t wordStart = paragraph.find_first_not_of(' ', i);
+                if (wordStart == std::string_view::npos) wordStart = paragraph.size();
+                std::size_t wordEnd = paragraph.find(' ', wordStart);
+                if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
+                const std::string_view spaces = paragraph.substr(i, wordStart - i);
+                const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+                std::string candidate = line;
+                candidate.append(spaces).append(word);
+                if (line.empty() || TextWidth(candidate) <= width) {
+                    line = std::move(candidate);
+                } else {
+                    lines.push_back(line);
+                    line = std::string(word);
+                }
+                i = wordEnd;
+            }
+            lines.push_back(line);
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+int DrawTextInRect(Canvas& canvas, const Rect& rect, std::string_view text, TextAlign align,
+                   bool wordBreak, std::uint32_t colour, const ClipRect& clip, bool bold) {
+    const std::vector<std::string> lines = WrapText(text, rect.right - rect.left, wordBreak);
+    const int lineHeight = TextLineHeight();
+    const ClipRect area = Intersect(clip, ToClip(rect));
+    int y = rect.top;
+    for (const std::string& line : lines) {
+        if (!line.empty() && !ClipEmpty(area) && y < area.bottom) {
+            int x = rect.left;
+            const int spare = rect.right - rect.left - TextWidth(line, bold);
+            if (align == TextAlign::CENTER) x += spare / 2;
+            if (align == TextAlign::RIGHT) x += spare;
+            DrawTextLine(canvas, x, y, line, colour, area, bold);
+        }
+        y += lineHeight;
+    }
+    return int(lines.size()) * lineHeight;
+}
+
+void DrawLabel(Canvas& canvas, const Rect& rect, std::string_view text, TextAlign align,
+               std::uint32_t colour, const ClipRect& clip, bool bold) {
+    const int top = rect.top + (rect.bottom - rect.top - TextLineHeight()) / 2;
+    DrawTextInRect(canvas, Rect{rect.left, top, rect.right, rect.bottom}, text, align, false,
+                   colour, clip, bold);
+}
+
+// ---- Bitmaps and resources --------------------------------------------------------------
+
+const Canvas* BitmapPixels(Bitmap bitmap) {
+    const std::uint32_t handle = std::uint32_t(bitmap);
+    if (handle < BITMAP_HANDLE_BASE) return nullptr;
+    auto found = S().bitmaps.find(int(handle - BITMAP_HANDLE_BASE));
+    return found == S().bitmaps.end() ? nullptr : &found->second;
+}
+
+int BitmapResourceId(Bitmap bitmap) {
+    return BitmapPixels(bitmap) ? int(std::uint32_t(bitmap) - BITMAP_HANDLE_BASE) : 0;
+}
+
+bool BrushColour(Brush brush, std::uint32_t* colour) {
+    if (brush != WHITE_BRUSH) return false;
+    *colour = COLOUR_WHITE;
+    return true;
+}
+
+Instance ProgramInstance() {
+    return PROGRAM_INSTANCE;
+}
+
+Bitmap LoadBitmap(Instance, int id) {
+    if (id <= 0 || id > 0xFFFF) return Bitmap::NONE;
+    State& s = S();
+    if (!s.bitmaps.count(id)) {
+        auto decoded = LoadBitmapResource(id);
+        if (!decoded) return Bitmap::NONE;
+        s.bitmaps.emplace(id, std::move(decoded->image));
+    }
+    return Bitmap(BITMAP_HANDLE_BASE + std::uint32_t(id));
+}
+
+Icon LoadIcon(Instance, int id) {
+    if (id <= 0 || id > 0xFFFF) return Icon::NONE;
+    if (!FindResource(RESOURCE_ICON_GROUP, std::uint16_t(id))) return Icon::NONE;
+    return Icon(std::uint32_t(id));
+}
+
+std::string LoadString(Instance, int id, int capacity) {
+    if (capacity <= 1) return {};
+    const auto text = LoadStringResource(id);
+    return text ? CutToCharacters(*text, capacity - 1) : std::string();
+}
+
+Brush GetStockBrush(int stockObject) {
+    return stockObject == STOCK_WHITE_BRUSH ? WHITE_BRUSH : Brush::NONE;
+}
+
+bool DeleteBitmap(Bitmap bitmap) {
+    // Bitmaps are shared by id and kept: deleting one is a no-op callers may rely on.
+    return BitmapPixels(bitmap) != nullptr;
+}
+
+// ---- Surfaces ---------------------------------------------------------------------------
+
+Surface NewScreenSurface(int originX, int originY, const ClipRect& clip) {
+    return NewSurface(true, originX, originY, clip);
+}
+
+void FillSurface(Surface surface, std::uint32_t colour) {
+    const SurfaceRecord* record = FindSurface(surface);
+    if (!record || !record->onScreen) return;
+    FillRect(ScreenCanvas(),
+             Rect{record->clip.left, record->clip.top, record->clip.right, record->clip.bottom},
+             colour, record->clip);
+}
+
+Surface CreateCompatibleSurface(Surface) {
+    return NewSurface(false, 0, 0, ClipRect{0, 0, 0, 0});
+}
+
+Bitmap SelectBitmap(Surface surface, Bitmap bitmap) {
+    SurfaceRecord* record = FindSurface(surface);
+    if (!record || record->onScreen) return Bitmap::NONE;
+    const Bitmap previous = record->selected;
+    record->selected = bitmap;
+    return previous;
+}
+
+bool DeleteSurface(Surface surface) {
+    SurfaceRecord* record = FindSurface(surface);
+    if (!record) return false;
+    *record = SurfaceRecord{};
+    return true;
+}
+
+bool BlockCopy(Surface target, int x, int y, int width, int height, Surface source, int sourceX,
+               int sourceY, std::uint32_t operation) {
+    if (operation != COPY_SOURCE) return false;
+    const SurfaceRecord* to = FindSurface(target);
+    const SurfaceRecord* from = FindSurface(source);
+    // Memory surfaces hold shared bitmaps, so they are only ever copied from.
+    if (!to || !from || !to->onScreen) return false;
+    Canvas& screen = ScreenCanvas();
+    const Canvas* pixels = from->onScreen ? &screen : BitmapPixels(from->selected);
+    if (!pixels) return false;
+    // The source's own origin and edges: pixels outside it are left alone.
+    const int fromX = from->onScreen ? from->originX + sourceX : sourceX;
+    const int fromY = from->onScreen ? from->originY + sourceY : sourceY;
+    const ClipRect area =
+        Intersect(to->clip, ClipRect{to->originX + x, to->originY + y, to->originX + x + width,
+                                     to->originY + y + height});
+    const int shiftX = fromX - (to->originX + x), shiftY = fromY - (to->originY + y);
+    const ClipRect readable = Intersect(
+        area, ClipRect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
+    if (ClipEmpty(readable)) return true;
+    if (pixels == &screen) {
+        const Canvas copy = screen;  // a copy within the screen may overlap itself
+        for (int ty = readable.top; ty < readable.bottom; ++ty)
+            for (int tx = readable.left; tx < readable.right; ++tx)
+                screen.At(tx, ty) = copy.At(tx + shiftX, ty + shiftY);
+        return true;
+    }
+    for (int ty = readable.top; ty < readable.bottom; ++ty)
+        for (int tx = readable.left; tx < readable.right; ++tx)
+            screen.At(tx, ty) = pixels->At(tx + shiftX, ty + shiftY);
+    return true;
+}
+
+int DrawText(Surface surface, std::string_view text, const Rect* rect, std::uint32_t format) {
+    const SurfaceRecord* record = FindSurface(surface);
+    if (!record || !record->onScreen || !rect) return 0;
+    const Rect onScreen{rect->left + record->originX, rect->top + record->originY,
+                        rect->right + record->originX, rect->bottom + record->originY};
+    const TextAlign align = (format & TEXT_CENTER) ? TextAlign::CENTER : TextAlign::LEFT;
+    return DrawTextInRect(ScreenCanvas(), onScreen, text, align, (format & TEXT_WORD_BREAK) != 0,
+                          COLOUR_BLACK, record->clip);
+}
+
+void ResetDrawing() {
+    state.reset();
+}

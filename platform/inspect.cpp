@@ -1,0 +1,27 @@
+// What tests may read of windows and controls through the headless back end.
+#include "platform/headless.h"
+#include "platform/window_manager.h"
+
+namespace headless {
+
+int ControlImageId(Window control) {
+    const WindowRecord* record = FindWindow(control);
+    return record ? BitmapResourceId(record->image) : 0;
+}
+
+std::string ControlText(Window control) {
+    return GetWindowText(control);
+}
+
+Rect WindowScreenRect(Window window) {
+    return ScreenRectOf(window);
+}
+
+Window WindowAt(int x, int y) {
+    // The bars cover whatever lies under them; of the two, only the menu bar is a window.
+    if (y < TITLE_BAR_HEIGHT) return Window::NONE;
+    if (y >= WORK_AREA_BOTTOM) return ShellMenuBar();
+    return WindowAtPoint(x, y, false);
+}
+
+}  // namespace headless
