@@ -94,18 +94,20 @@ protected:
         Call([patternNumber] { gameOptions.patternNumber = patternNumber; });
         NewGame();
     }
-    // A game from a position of the test's own: it takes the place of pattern 1, which
-    // the next test's start-up writes afresh.
+    // A game from a position of the test's own. It stands in for pattern 1 while the game
+    // starts, as the player's pattern would; pattern 1 is put back at once.
     void NewGameFrom(const Picture& picture) {
         Call([&picture] {
+            const CellGrid pattern1 = PatternTable[1];
             for (int row = 1; row <= BOARD_SIZE; ++row) {
                 for (int column = 1; column <= BOARD_SIZE; ++column) {
                     PatternTable[1][row][column] = CodeOf(Mark(picture, row, column));
                 }
             }
             gameOptions.patternNumber = 1;
+            StartNewGame(uiHandles.mainWindow);
+            PatternTable[1] = pattern1;
         });
-        NewGame();
     }
 
     // ---- Taps ------------------------------------------------------------------------------
