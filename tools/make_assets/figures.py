@@ -89,12 +89,13 @@ def thumbs_down(pen, cx, cy, size, angle, fill=(255, 212, 168), shade=(226, 160,
         return (cx + size * (x * math.cos(a) - y * math.sin(a)),
                 cy + size * (x * math.sin(a) + y * math.cos(a)))
 
-    pen.capsule([pt(0.75, -0.2), pt(1.25, -0.3)], size * 0.5, cuff)  # sleeve
-    pen.ellipse(_box(pt(0.1, -0.2), size * 0.62, size * 0.5), fill)  # fist
-    for k in range(3):
-        y = -0.5 + 0.3 * k
-        pen.capsule([pt(-0.35, y), pt(0.05, y)], size * 0.26, fill)  # folded fingers
-    pen.capsule([pt(-0.05, 0.15), pt(-0.12, 0.95)], size * 0.26, shade)  # the thumb, down
+    pen.capsule([pt(0.7, -0.25), pt(1.3, -0.35)], size * 0.55, cuff)  # sleeve
+    pen.ellipse(_box(pt(0.12, -0.25), size * 0.6, size * 0.48), fill)  # back of the fist
+    for k in range(4):  # the curled fingers, one knuckle above the other
+        y = -0.62 + 0.24 * k
+        pen.capsule([pt(-0.38, y), pt(-0.02, y)], size * 0.22, fill if k % 2 else shade)
+    pen.capsule([pt(0.02, 0.05), pt(0.0, 0.8)], size * 0.34, fill)  # the thumb, down
+    pen.stroke([pt(-0.08, 0.62), pt(0.1, 0.62)], size * 0.05, shade)  # its nail
 
 
 def sad_face(pen, cx, cy, r, fill=(150, 180, 255)):
