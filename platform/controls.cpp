@@ -65,9 +65,10 @@ void OpenComboList(const WindowRecord& combo) {
     const int fitting = std::max(1, (combo.listHeight - 2) / ItemHeight());
     const int rows = std::min(count, fitting);
     const int height = rows * ItemHeight() + 2;
-    int top = field.bottom;
-    if (top + height > WORK_AREA_BOTTOM && field.top - height >= WORK_AREA_TOP)
-        top = field.top - height;
+    // The list shares its top (or bottom) border with the field's.
+    int top = field.bottom - 1;
+    if (top + height > WORK_AREA_BOTTOM && field.top + 1 - height >= WORK_AREA_TOP)
+        top = field.top + 1 - height;
     openList = OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0};
     ScrollListTo(combo, combo.selected);
     MarkScreenDirty();

@@ -21,6 +21,7 @@ constexpr int MENU_BAR_BUTTON_WORDS = 7;
 
 constexpr int QUESTION_WIDTH = 216;
 constexpr int QUESTION_MARGIN = 10;
+constexpr int SHADOW = 2;  // the drop shadow of the question box and the menus
 constexpr int QUESTION_ICON_RADIUS = 12;
 constexpr int QUESTION_BUTTON_WIDTH = 56;
 constexpr std::uint32_t COLOUR_ICON = 0x2060D0;
@@ -220,6 +221,8 @@ void DrawOpenMenu(Canvas& canvas) {
     const ClipRect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, menu, COLOUR_WHITE, clip);
     FrameRect(canvas, menu, COLOUR_BLACK, clip);
+    FillRect(canvas, Rect{menu.right, menu.top + SHADOW, menu.right + SHADOW, menu.bottom},
+             COLOUR_SHADOW, clip);
     int top = menu.top + 1;
     for (const MenuItemData& item : *items) {
         if (item.separator) {
@@ -248,12 +251,24 @@ LResult QuestionBoxProc(Window box, std::uint32_t message, WParam wParam, LParam
         }
         case MSG_CLOSE:
             return 0;  // answered only by its buttons
+        case MSG_ERASE_BACKGROUND: {
+            // The box, not its shadow strips: their corners show what lies beneath.
+            const Rect r = ScreenRectOf(box);
+            FillRect(ScreenCanvas(), Rect{r.left, r.top, r.right - SHADOW, r.bottom - SHADOW},
+                     COLOUR_WHITE, VisibleClipOf(box));
+            return 1;
+        }
         case MSG_PAINT: {
             PaintInfo paint;
             BeginPaint(box, &paint);
             Canvas& canvas = ScreenCanvas();
             const ClipRect clip = VisibleClipOf(box);
-            const Rect r = ScreenRectOf(box);
+            const Rect outer = ScreenRectOf(box);
+            const Rect r{outer.left, outer.top, outer.right - SHADOW, outer.bottom - SHADOW};
+            FillRect(canvas, Rect{r.right, r.top + SHADOW, outer.right, outer.bottom}, COLOUR_SHADOW,
+                     clip);
+            FillRect(canvas, Rect{r.left + SHADOW, r.bottom, outer.right, outer.bottom},
+                     COLOUR_SHADOW, clip);
             const int captionBottom = r.top + MenuItemHeight();
             FillRect(canvas, Rect{r.left, r.top, r.right, captionBottom}, COLOUR_NAVY, clip);
             DrawLabel(canvas, Rect{r.left + QUESTION_MARGIN, r.top, r.right, captionBottom},
@@ -291,7 +306,8 @@ Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
     const int left = (SCREEN_WIDTH - QUESTION_WIDTH) / 2;
     const int top = WORK_AREA_TOP + std::max(0, (WORK_AREA_BOTTOM - WORK_AREA_TOP - height) / 2);
     const Window box = NewTopLevelWindow(WindowKind::QUESTION_BOX, "", "", 0,
-                                         Rect{left, top, left + QUESTION_WIDTH, top + height},
+                                         Rect{left, top, left + QUESTION_WIDTH + SHADOW,
+                                              top + height + SHADOW},
                                          owner, QuestionBoxProc, GetStockBrush(STOCK_WHITE_BRUSH));
     if (box == Window::NONE) return Window::NONE;
     const std::uint32_t visible = STYLE_CHILD | STYLE_VISIBLE;

@@ -33,10 +33,10 @@ using Combo = ControlsFixture;
 TEST_F(Combo, NotifiesOnlyWhenTheSelectionChanges) {
     const Window combo = Item(COMBO_BOX);
     const Rect field = headless::WindowScreenRect(combo);
-    // The list drops below the field in rows of a line and 4 px, inside a 1-px border;
+    // The list drops below the field, sharing its border, in rows of a line and 4 px;
     // 65 dialog units hold fewer than its 8 items, so it scrolls.
     const int row = TextLineHeight() + 4;
-    auto rowY = [&](int index) { return field.bottom + 1 + index * row + row / 2; };
+    auto rowY = [&](int index) { return field.bottom + index * row + row / 2; };
     auto listShown = [&] {
         int border = 0;
         for (int y = field.bottom + 1; y < field.bottom + 60; ++y)
