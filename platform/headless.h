@@ -77,5 +77,8 @@ std::string ControlText(Window control);
 Rect WindowScreenRect(Window window);  // in screen pixels
 // The topmost visible window at a screen point (a control when one is there).
 Window WindowAt(int x, int y);
+// The top-level window in front of all others: the screen, dialog or question box the
+// player sees (the menu bar aside).
+Window FrontWindow();
 
 }  // namespace headless

@@ -24,4 +24,10 @@ Window WindowAt(int x, int y) {
     return WindowAtPoint(x, y, false);
 }
 
+Window FrontWindow() {
+    const Window front = ForegroundWindow();
+    const WindowRecord* record = FindWindow(front);
+    return record && record->kind != WindowKind::MENU_BAR ? front : Window::NONE;
+}
+
 }  // namespace headless
