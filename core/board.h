@@ -1,5 +1,4 @@
-// The board loaded and drawn from the current pattern, and the few board-screen
-// operations the rules use.
+// Loading and drawing the board from the current pattern, and the board-screen calls.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The game's shared records: cell codes, the board, the cell-to-control table, the
-// player's options, the running game's state and the run's window handles.
+// The game's shared records: cells, board, cell controls, options, game state, handles.
 #pragma once
 
 #include <array>

@@ -1,5 +1,4 @@
-// A game running on the headless platform, for tests: its start-up, new games, taps on
-// cells, and what the board screen shows and the program plays.
+// The game on the headless platform for tests: start-up, new games, taps, what is shown.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// The board screen: cell ids to rows and columns, where the template puts each cell,
-// taps reaching the rules, and the procedure's answers.
+// Board screen tests: cell ids, where each cell sits, taps reaching the rules, answers.
 #include <string>
 
 #include "tests/game_fixture.h"

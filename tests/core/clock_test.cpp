@@ -1,5 +1,4 @@
-// The elapsed-time clock: its text, its ticks on the board screen's label, and when it
-// stands still.
+// Clock tests: its text, its ticks on the board screen's label, and when it stands still.
 #include "core/clock.h"
 
 #include <string>

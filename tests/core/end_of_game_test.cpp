@@ -1,5 +1,4 @@
-// The end of a game: when it comes, how it is scored, the outcome draw, the Completion
-// screen's picture and sound, taps after the end, and a whole game won through taps.
+// End-of-game tests: when, how scored, the outcome, the Completion screen, a game won.
 #include <bitset>
 #include <string>
 #include <unordered_set>

@@ -1,6 +1,4 @@
-// Taps on cells: selecting, reselecting, putting down, the eight jumps and the taps that
-// do nothing, each checked on the board, the pictures, the label, the selection and the
-// sounds. Also what a new game does to a game under way.
+// Tap tests: select, reselect, put down, the eight jumps, taps that do nothing, new games.
 #include <string>
 #include <vector>
 

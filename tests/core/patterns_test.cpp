@@ -1,5 +1,4 @@
-// The fifteen patterns: their counts, names and previews, the facts that catch a wrongly
-// copied cell, and a new game on each as the board screen shows it.
+// Pattern tests: counts, names, previews, copying-slip facts, a new game on each pattern.
 #include <set>
 #include <string>
 #include <tuple>
