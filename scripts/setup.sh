@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(cmake g++ make clang llvm libsdl2-dev libsdl2-ttf-dev googletest libgtest-dev
-          xvfb xauth xdotool imagemagick)
+          xvfb xauth x11-utils xdotool imagemagick)
 
 missing=()
 for package in "${PACKAGES[@]}"; do
