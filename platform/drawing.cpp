@@ -345,6 +345,38 @@ int DrawText(Surface surface, std::string_view text, const Rect* rect, std::uint
                           COLOUR_BLACK, record->clip);
 }
 
+// ---- Painting ---------------------------------------------------------------------------
+
+Surface BeginPaint(Window window, PaintInfo* paint) {
+    WindowRecord* record = FindWindow(window);
+    if (!record) return Surface::NONE;
+    // All drawing happens while the screen is composed; a paint begun at another time
+    // draws nothing and asks for a composition instead.
+    ClipRect clip{0, 0, 0, 0};
+    if (Composing())
+        clip = VisibleClipOf(window);
+    else
+        MarkScreenDirty();
+    const Rect screen = ScreenRectOf(window);
+    const Surface surface = NewScreenSurface(screen.left, screen.top, clip);
+    const bool erase = record->needsErase;
+    bool erased = false;
+    if (erase) {
+        record->needsErase = false;
+        erased = SendMessage(window, MSG_ERASE_BACKGROUND, WParam(surface), 0) != 0;
+    }
+    if (paint) {
+        paint->surface = surface;
+        GetClientRect(window, &paint->paintRect);
+        paint->erase = erase && !erased;
+    }
+    return surface;
+}
+
+void EndPaint(Window, const PaintInfo* paint) {
+    if (paint) DeleteSurface(paint->surface);
+}
+
 void ResetDrawing() {
     state.reset();
 }

@@ -265,8 +265,8 @@ LResult QuestionBoxProc(Window box, std::uint32_t message, WParam wParam, LParam
             const ClipRect clip = VisibleClipOf(box);
             const Rect outer = ScreenRectOf(box);
             const Rect r{outer.left, outer.top, outer.right - SHADOW, outer.bottom - SHADOW};
-            FillRect(canvas, Rect{r.right, r.top + SHADOW, outer.right, outer.bottom}, COLOUR_SHADOW,
-                     clip);
+            FillRect(canvas, Rect{r.right, r.top + SHADOW, outer.right, outer.bottom},
+                     COLOUR_SHADOW, clip);
             FillRect(canvas, Rect{r.left + SHADOW, r.bottom, outer.right, outer.bottom},
                      COLOUR_SHADOW, clip);
             const int captionBottom = r.top + MenuItemHeight();
@@ -305,10 +305,10 @@ Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
     const int height = buttonsTop + buttonHeight + QUESTION_MARGIN;
     const int left = (SCREEN_WIDTH - QUESTION_WIDTH) / 2;
     const int top = WORK_AREA_TOP + std::max(0, (WORK_AREA_BOTTOM - WORK_AREA_TOP - height) / 2);
-    const Window box = NewTopLevelWindow(WindowKind::QUESTION_BOX, "", "", 0,
-                                         Rect{left, top, left + QUESTION_WIDTH + SHADOW,
-                                              top + height + SHADOW},
-                                         owner, QuestionBoxProc, GetStockBrush(STOCK_WHITE_BRUSH));
+    const Window box =
+        NewTopLevelWindow(WindowKind::QUESTION_BOX, "", "", 0,
+                          Rect{left, top, left + QUESTION_WIDTH + SHADOW, top + height + SHADOW},
+                          owner, QuestionBoxProc, GetStockBrush(STOCK_WHITE_BRUSH));
     if (box == Window::NONE) return Window::NONE;
     const std::uint32_t visible = STYLE_CHILD | STYLE_VISIBLE;
     NewChildWindow(box, WindowKind::STATIC_TEXT, visible,

@@ -457,6 +457,10 @@ Canvas& ScreenCanvas() {
     return S().screen;
 }
 
+bool Composing() {
+    return S().composing;
+}
+
 void MarkScreenDirty() {
     S().dirty = true;
     NudgeWaitingLoop();
@@ -761,39 +765,6 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
     timer->period = period;
     timer->due = CurrentBackend().Now() + period;
     return true;
-}
-
-// ---- Painting ----------------------------------------------------------------------------
-
-Surface BeginPaint(Window window, PaintInfo* paint) {
-    State& s = S();
-    WindowRecord* record = FindWindow(window);
-    if (!record) return Surface::NONE;
-    // All drawing happens while the screen is composed; a paint begun at another time
-    // draws nothing and asks for a composition instead.
-    ClipRect clip{0, 0, 0, 0};
-    if (s.composing)
-        clip = VisibleClipOf(window);
-    else
-        MarkScreenDirty();
-    const Rect screen = ScreenRectOf(window);
-    const Surface surface = NewScreenSurface(screen.left, screen.top, clip);
-    bool erased = false;
-    const bool erase = record->needsErase;
-    if (erase) {
-        record->needsErase = false;
-        erased = SendMessage(window, MSG_ERASE_BACKGROUND, WParam(surface), 0) != 0;
-    }
-    if (paint) {
-        paint->surface = surface;
-        GetClientRect(window, &paint->paintRect);
-        paint->erase = erase && !erased;
-    }
-    return surface;
-}
-
-void EndPaint(Window, const PaintInfo* paint) {
-    if (paint) DeleteSurface(paint->surface);
 }
 
 // ---- Start and end -----------------------------------------------------------------------

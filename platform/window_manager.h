@@ -136,8 +136,9 @@ void SetWindowEnabled(Window window, bool enabled);
 bool IsWindowEnabled(Window window);
 void MoveWindowTo(Window window, const Rect& rect);
 
-// The 240 × 320 screen that composition draws into.
+// The 240 × 320 screen that composition draws into, and whether it is being composed.
 Canvas& ScreenCanvas();
+bool Composing();
 // Something on the screen changed: compose a new frame when the queue runs dry.
 void MarkScreenDirty();
 // Wakes a waiting message loop so that it looks at its exit condition again.
