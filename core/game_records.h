@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 
 // ---- Cells and grids -------------------------------------------------------------------
 
@@ -33,10 +34,10 @@ using ControlIdGrid = std::array<std::array<std::int32_t, CONTROL_TABLE_SIZE>, C
 
 // The player's choices. The three picture ids change together, as one colour set.
 struct GameOptions {
-    std::int32_t patternNumber = 1;             // 1..15
-    std::int32_t marbleBitmapId = 109;          // red marble
-    std::int32_t selectedMarbleBitmapId = 141;  // red, selected
-    std::int32_t emptyHoleBitmapId = 105;       // the same in every colour set
+    std::int32_t patternNumber = 1;  // 1..15
+    std::int32_t marbleBitmapId = IDB_MARBLE_RED;
+    std::int32_t selectedMarbleBitmapId = IDB_SELECTED_RED;
+    std::int32_t emptyHoleBitmapId = IDB_EMPTY_HOLE;  // the same in every colour set
     bool soundOn = true;
 };
 

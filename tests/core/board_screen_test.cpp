@@ -41,6 +41,33 @@ TEST(CellFromControlIdTest, IsTheInverseOfTheControlTable) {
     }
 }
 
+TEST(GameRecordsTest, ValuesAtLoad) {
+    gameState.gameInProgress = true;
+    gameOptions.patternNumber = 7;
+    ResetGameRecords();
+    EXPECT_EQ(gameOptions.patternNumber, 1);
+    EXPECT_EQ(gameOptions.marbleBitmapId, 109);
+    EXPECT_EQ(gameOptions.selectedMarbleBitmapId, 141);
+    EXPECT_EQ(gameOptions.emptyHoleBitmapId, 105);
+    EXPECT_TRUE(gameOptions.soundOn);
+    EXPECT_FALSE(gameState.gameInProgress);
+    EXPECT_FALSE(gameState.marbleSelected);
+    for (const std::int32_t field :
+         {gameState.selectedRow, gameState.selectedColumn, gameState.selectedControlId,
+          gameState.piecesLeft, gameState.clockMinutes, gameState.clockSeconds,
+          gameState.outcomeIndex}) {
+        EXPECT_EQ(field, 0);
+    }
+    EXPECT_FALSE(gameState.won);
+    EXPECT_TRUE(gameState.splashShowing);
+    EXPECT_EQ(gameState.helpPage, 1);
+    EXPECT_EQ(uiHandles.mainWindow, Window::NONE);
+    EXPECT_EQ(uiHandles.boardScreen, Window::NONE);
+    EXPECT_EQ(uiHandles.menuBar, Window::NONE);
+    for (const std::uint32_t word : uiHandles.activationInfo.words) EXPECT_EQ(word, 0u);
+    EXPECT_EQ(sizeof uiHandles.activationInfo, 12u);
+}
+
 TEST(BoardReadingTest, OutsideThePlayingAreaIsNoHole) {
     ResetGameRecords();
     InitPatternTable();
