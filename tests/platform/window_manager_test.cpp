@@ -2,6 +2,10 @@
 // destroying.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/backend.h"
 #include "platform/text.h"
 #include "tests/platform/test_program.h"
@@ -157,6 +161,38 @@ TEST(WindowManager, MainWindowGivesTheDesktopItsTitleAndComesForwardWhenRaised) 
         CurrentBackend().Wake(InputEvent{InputEvent::RAISE});
     });
     EXPECT_EQ(session->RaiseCount(), 1);
+}
+
+TEST(WindowManager, WithoutADisplayNoWindowIsMadeAndTheReasonIsKept) {
+    // The real (SDL) back end, asked for an X display where there is none.
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto driver = saved("SDL_VIDEODRIVER"), display = saved("DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("DISPLAY");
+
+    WindowClass windowClass;
+    windowClass.procedure = DefaultWindowProc;
+    windowClass.className = "NoDisplay";
+    ASSERT_TRUE(RegisterWindowClass(windowClass));
+    EXPECT_FALSE(RegisterWindowClass(windowClass)) << "the name is taken";
+    EXPECT_EQ(CreateWindow("NoDisplay", "Nothing", STYLE_VISIBLE, USE_DEFAULT, USE_DEFAULT,
+                           USE_DEFAULT, USE_DEFAULT, Window::NONE, ProgramInstance()),
+              Window::NONE);
+    EXPECT_NE(LastErrorText().find("display"), std::string::npos) << LastErrorText();
+    EXPECT_EQ(
+        CreateWindow("NoSuchClass", "Nothing", 0, 0, 0, 10, 10, Window::NONE, ProgramInstance()),
+        Window::NONE);
+    EXPECT_NE(LastErrorText().find("NoSuchClass"), std::string::npos) << LastErrorText();
+    ShutdownPlatform();
+
+    if (driver)
+        setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (display) setenv("DISPLAY", display->c_str(), 1);
 }
 
 }  // namespace
