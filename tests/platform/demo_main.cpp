@@ -22,9 +22,8 @@ constexpr int COMMAND_ABOUT = 40007;
 constexpr int RED_TILE = 201;
 constexpr int BLUE_BAR = 202;
 
-const char* const PATTERNS[] = {"Full Board", "Big Cross", "Diamond", "Horseshoe",
-                                "Pyramid",    "The Bars",  "Hexagonal", "Spiral",
-                                "Bridges",    "Entropy"};
+const char* const PATTERNS[] = {"Full Board", "Big Cross", "Diamond", "Horseshoe", "Pyramid",
+                                "The Bars",   "Hexagonal", "Spiral",  "Bridges",   "Entropy"};
 const char* const PAGES[] = {
     "Page 1 of 3... A framed, left-aligned text that wraps at spaces.  Two spaces after a "
     "full stop stay inside a line.",
@@ -39,15 +38,17 @@ int page = 0;
 int seconds = 0;
 bool tile = true;
 
-void ShowPage() { SetDialogItemText(dialog, PAGE_TEXT, PAGES[page]); }
+void ShowPage() {
+    SetDialogItemText(dialog, PAGE_TEXT, PAGES[page]);
+}
 
 LResult DemoDialogProc(Window window, std::uint32_t message, WParam wParam, LParam) {
     switch (message) {
         case MSG_INIT_DIALOG: {
             dialog = window;
-            FullScreenDialogInfo info{FULLSCREEN_MASK_FLAGS, window,
-                                      FULLSCREEN_SIZE | FULLSCREEN_INPUT_PANEL_DOWN |
-                                          FULLSCREEN_OK_BUTTON};
+            FullScreenDialogInfo info{
+                FULLSCREEN_MASK_FLAGS, window,
+                FULLSCREEN_SIZE | FULLSCREEN_INPUT_PANEL_DOWN | FULLSCREEN_OK_BUTTON};
             InitFullScreenDialog(&info);
             const Window box = GetDialogItem(window, PATTERN_BOX);
             for (const char* name : PATTERNS) SendMessage(box, COMBO_ADD_ITEM, 0, LParam(name));
@@ -138,8 +139,8 @@ int main() {
     }
     MenuBarInfo menuBar{sizeof(MenuBarInfo), mainWindow, 0, MENU_BAR, instance};
     CreateMenuBar(&menuBar);
-    const Window demo = CreateModelessDialog(
-        instance, FindDialogTemplate(instance, DEMO_DIALOG), mainWindow, DemoDialogProc, 0);
+    const Window demo = CreateModelessDialog(instance, FindDialogTemplate(instance, DEMO_DIALOG),
+                                             mainWindow, DemoDialogProc, 0);
     SetTimer(demo, 1, 1000);
     Message message;
     while (GetMessage(&message)) {
