@@ -11,7 +11,10 @@ namespace {
 // choice is read under a lock; the back end itself stays alive until the next install.
 std::mutex backendMutex;
 std::unique_ptr<Backend> installedBackend;
-std::unique_ptr<Backend> defaultBackend;
+// Never destroyed by the exit handlers: when the display connection is lost, Xlib ends
+// the process with exit(), and closing the window from there would wait forever on the
+// dead connection. The system reclaims everything at exit anyway.
+std::unique_ptr<Backend>& defaultBackend = *new std::unique_ptr<Backend>;
 
 }  // namespace
 
