@@ -45,6 +45,7 @@ public:
 
 private:
     bool StartEvents();
+    bool StartVideo(std::string* error);
     bool Translate(const SDL_Event& sdlEvent, InputEvent* event);
     bool TapAtWindowPoint(float windowX, float windowY, InputEvent* event);
     void Redraw();
@@ -107,16 +108,53 @@ bool SdlBackend::StartEvents() {
     return true;
 }
 
+bool SdlBackend::StartVideo(std::string* error) {
+    std::string reason;
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named != nullptr && *named != 0) {
+        // Named by whoever started us (the tests name SDL's offscreen driver).
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        reason = SDL_GetError();
+    } else {
+        // Left to itself SDL 2.26 tries every driver and settles, when no display
+        // answers, for its invisible offscreen one: a game nobody sees, running on.
+        // So only the desktop's own displays are tried, those the environment names,
+        // and the reason says which display failed.
+        struct Candidate {
+            const char* driver;
+            const char* variable;
+            const char* what;
+        };
+        const Candidate candidates[] = {{"x11", "DISPLAY", "the X display"},
+                                        {"wayland", "WAYLAND_DISPLAY", "the Wayland display"}};
+        reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        bool triedOne = false;
+        for (const Candidate& candidate : candidates) {
+            const char* display = SDL_getenv(candidate.variable);
+            if (display == nullptr || *display == 0) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, candidate.driver);
+            const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+            if (started) return true;
+            reason = (triedOne ? reason + "; " : std::string()) + "cannot reach " + candidate.what +
+                     " \"" + display + "\"";
+            triedOne = true;
+        }
+    }
+    if (error != nullptr) *error = "cannot open a display: " + reason;
+    return false;
+}
+
 bool SdlBackend::OpenDisplay(std::string* error) {
     if (window_ != nullptr) return true;
     // A puzzle left open should not keep the screen awake, and a desktop compositor
     // should keep compositing it (SDL's defaults are made for full-screen games).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error != nullptr) *error = std::string("cannot open a display: ") + SDL_GetError();
-        return false;
-    }
+    // Left to itself, SDL_GetWindowSurface quietly puts a GPU renderer behind the
+    // window surface, loading a GL driver: the cost the window surface is there to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!StartVideo(error)) return false;
     startedSubsystems_ |= SDL_INIT_VIDEO;
 
     int scale = MIN_OPENING_SCALE;

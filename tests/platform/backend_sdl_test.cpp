@@ -186,12 +186,36 @@ TEST_F(SdlBackendTest, WaitingRespectsTheDeadlineBeforeAnyWindow) {
 }
 
 TEST_F(SdlBackendTest, WithoutADisplayOpeningFailsWithOneReason) {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("DISPLAY");
-    std::string error;
-    EXPECT_FALSE(CurrentBackend().OpenDisplay(&error));
-    EXPECT_NE(error.find("display"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    // SDL's invisible stand-in drivers must never be taken for a display.
+    struct Case {
+        const char* driver;   // SDL_VIDEODRIVER, or none
+        const char* display;  // DISPLAY, or none
+        const char* reason;   // a part of the one line
+    };
+    const Case cases[] = {
+        {"x11", nullptr, "x11"},
+        {nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY"},
+        {nullptr, ":9753", "\":9753\""},  // a display nobody serves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        InstallBackend(nullptr);
+        auto set = [](const char* name, const char* value) {
+            if (value != nullptr) {
+                setenv(name, value, 1);
+            } else {
+                unsetenv(name);
+            }
+        };
+        set("SDL_VIDEODRIVER", c.driver);
+        set("DISPLAY", c.display);
+        unsetenv("WAYLAND_DISPLAY");
+        std::string error;
+        EXPECT_FALSE(CurrentBackend().OpenDisplay(&error));
+        EXPECT_EQ(error.rfind("cannot open a display: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
 }
 
 TEST_F(SdlBackendTest, WithoutAnAudioDeviceSoundsAreSilentlyDropped) {
