@@ -74,9 +74,10 @@ inline int BoardProgram() {
 // Each test gets the records as they are at load and a program of its own.
 class GameTest : public ::testing::Test {
 protected:
-    explicit GameTest(std::function<int()> program = BoardProgram) {
+    explicit GameTest(std::function<int()> program = BoardProgram,
+                      headless::SessionOptions options = {}) {
         ResetGameRecords();
-        session_ = std::make_unique<headless::Session>(std::move(program));
+        session_ = std::make_unique<headless::Session>(std::move(program), options);
     }
     ~GameTest() override { session_.reset(); }
 

@@ -1,15 +1,16 @@
 // End-of-game tests: when, how scored, the outcome, the Completion screen, a game won.
-#include <bitset>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "tests/game_fixture.h"
+#include "tests/game_solver.h"
 
 namespace {
 
 using game_test::GameTest;
+using game_test::Move;
 using game_test::Picture;
+using game_test::Solver;
 
 // The handheld's screen: 240 × 320, a 26-pixel title bar on top and a 26-pixel menu bar
 // below; the Completion picture fills the work area between them.
@@ -261,68 +262,6 @@ TEST_F(EndOfGameTest, CompletionScreenPictureAndSound) {
 }
 
 // ---- A whole game, won through taps --------------------------------------------------------
-
-// A position as a set of marbles on the 100 cells; the holes stay where the pattern has them.
-using Marbles = std::bitset<BOARD_SIZE * BOARD_SIZE>;
-
-struct Move {
-    int fromRow, fromColumn, toRow, toColumn;
-};
-
-class Solver {
-public:
-    explicit Solver(int pattern) {
-        for (int row = 1; row <= BOARD_SIZE; ++row) {
-            for (int column = 1; column <= BOARD_SIZE; ++column) {
-                const std::int32_t code = PatternTable[pattern][row][column];
-                holes_[Index(row, column)] = code != CELL_NONE;
-                start_[Index(row, column)] = code == CELL_MARBLE;
-            }
-        }
-    }
-    // The jumps that leave one marble, in order; empty when there are none.
-    std::vector<Move> Solve() {
-        std::vector<Move> moves;
-        if (!Search(start_, moves)) moves.clear();
-        return moves;
-    }
-
-private:
-    static int Index(int row, int column) { return (row - 1) * BOARD_SIZE + column - 1; }
-    bool Hole(int row, int column) const {
-        return row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE &&
-               holes_[Index(row, column)];
-    }
-    bool Search(const Marbles& marbles, std::vector<Move>& moves) {
-        if (marbles.count() == 1) return true;
-        if (!dead_.insert(marbles).second) return false;
-        static constexpr int DIRECTIONS[8][2] = {{-1, 0},  {1, 0},  {0, -1}, {0, 1},
-                                                 {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-        for (int row = 1; row <= BOARD_SIZE; ++row) {
-            for (int column = 1; column <= BOARD_SIZE; ++column) {
-                if (!marbles[Index(row, column)]) continue;
-                for (const auto& d : DIRECTIONS) {
-                    const int midRow = row + d[0], midColumn = column + d[1];
-                    const int toRow = row + 2 * d[0], toColumn = column + 2 * d[1];
-                    if (!Hole(toRow, toColumn) || marbles[Index(toRow, toColumn)]) continue;
-                    if (!marbles[Index(midRow, midColumn)]) continue;
-                    Marbles next = marbles;
-                    next.reset(Index(row, column));
-                    next.reset(Index(midRow, midColumn));
-                    next.set(Index(toRow, toColumn));
-                    moves.push_back({row, column, toRow, toColumn});
-                    if (Search(next, moves)) return true;
-                    moves.pop_back();
-                }
-            }
-        }
-        return false;
-    }
-
-    Marbles holes_;
-    Marbles start_;
-    std::unordered_set<Marbles> dead_;  // positions from which one marble cannot be reached
-};
 
 TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
     constexpr int DIAMOND = 3;

@@ -1,0 +1,149 @@
+// Whole games through the real program, won and lost, to the Completion screen and back;
+// and a second launch of the executable while the program runs.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/game_solver.h"
+#include "tests/ui/screens_fixture.h"
+
+namespace game_test {
+namespace {
+
+class WholeGameTest : public ScreensTest {
+protected:
+    // Options → a pattern from the list's first rows → OK, which starts the game.
+    void StartGameOn(int listIndex) {
+        TapSplash();
+        GameMenu(OPTIONS_ITEM_Y);
+        ChooseListItem(IDC_PATTERN_BOX, listIndex);
+        PressOk();
+    }
+    void TapSoundBoxInOptions() {
+        GameMenu(OPTIONS_ITEM_Y);
+        TapFrontControl(IDC_SOUND_BOX);
+        PressOk();
+    }
+    // Always the first jump the board offers, read cell by cell, until the game ends.
+    void PlayFirstJumpsToTheEnd() {
+        constexpr int STEPS[8][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2},
+                                     {-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
+        while (gameState.gameInProgress) {
+            bool jumped = false;
+            for (int row = 1; row <= BOARD_SIZE && !jumped; ++row) {
+                for (int column = 1; column <= BOARD_SIZE && !jumped; ++column) {
+                    for (const auto& step : STEPS) {
+                        const int toRow = row + step[0], toColumn = column + step[1];
+                        if (Board[row][column] != CELL_MARBLE ||
+                            ReadBoard(toRow, toColumn) != CELL_EMPTY ||
+                            Board[row + step[0] / 2][column + step[1] / 2] != CELL_MARBLE) {
+                            continue;
+                        }
+                        const int before = gameState.piecesLeft;
+                        TapCellOnScreen(row, column);
+                        TapCellOnScreen(toRow, toColumn);
+                        ASSERT_EQ(gameState.piecesLeft, before - 1) << "the jump was not made";
+                        jumped = true;
+                        break;
+                    }
+                }
+            }
+            ASSERT_TRUE(jumped) << "the game goes on with no jump left";
+        }
+    }
+    int CompletionPicture() { return FrontImage(IDC_COMPLETION_PICTURE); }
+};
+
+TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPosition) {
+    StartGameOn(2);  // Diamond
+    ASSERT_EQ(PiecesLeftText(), "39");
+    const std::vector<Move> moves = Solver(3).Solve();
+    ASSERT_EQ(moves.size(), 38u);
+    session().ClearSounds();
+    for (const Move& move : moves) {
+        ASSERT_TRUE(gameState.gameInProgress);
+        TapCellOnScreen(move.fromRow, move.fromColumn);
+        TapCellOnScreen(move.toRow, move.toColumn);
+        if (&move == &moves[moves.size() / 2]) session().Advance(2000);
+    }
+
+    EXPECT_FALSE(gameState.gameInProgress);
+    EXPECT_TRUE(gameState.won);
+    EXPECT_EQ(CompletionPicture(), IDB_WON);
+    EXPECT_TRUE(ShowsBitmap(IDB_WON, 0, 26));
+    const std::vector<int> sounds = Sounds();
+    ASSERT_EQ(sounds.size(), 2 * moves.size() + 1);  // select and jump per move, then one
+    EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
+    const std::string finalTime = ElapsedText();
+    EXPECT_EQ(finalTime, "00:02");
+
+    // OK leaves the final position; taps change nothing until a new game.
+    const std::string finalBoard = BoardMarks();
+    PressOk();
+    EXPECT_EQ(Front(), uiHandles.boardScreen);
+    EXPECT_EQ(PictureMarks(), finalBoard);
+    EXPECT_EQ(PiecesLeftText(), "1");
+    session().ClearSounds();
+    const Move last = moves.back();
+    TapCellOnScreen(last.toRow, last.toColumn);
+    TapCellOnScreen(last.fromRow, last.fromColumn);
+    session().Advance(3000);
+    EXPECT_EQ(BoardMarks(), finalBoard);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_EQ(ElapsedText(), finalTime);
+
+    GameMenu(NEW_GAME_ITEM_Y);  // no game runs: no question
+    EXPECT_FALSE(QuestionShowing());
+    EXPECT_EQ(PiecesLeftText(), "39");
+    EXPECT_EQ(ElapsedText(), "");
+}
+
+TEST_F(WholeGameTest, ALostGameEndsOnTheLostPictureWithALossSoundOrNoneWithSoundOff) {
+    for (const bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        // Diamond; the second time, OK after the sound box starts the next game.
+        if (soundOn) StartGameOn(2);
+        else TapSoundBoxInOptions();
+        ASSERT_EQ(PiecesLeftText(), "39");
+        session().ClearSounds();
+        PlayFirstJumpsToTheEnd();
+
+        EXPECT_FALSE(gameState.won);
+        EXPECT_GT(gameState.piecesLeft, 1);
+        EXPECT_EQ(CompletionPicture(), IDB_LOST);
+        EXPECT_TRUE(ShowsBitmap(IDB_LOST, 0, 26));
+        if (soundOn) {
+            ASSERT_FALSE(Sounds().empty());
+            EXPECT_EQ(Sounds().back(), CompletionSound(gameState.outcomeIndex, false));
+        } else {
+            EXPECT_TRUE(Sounds().empty());
+        }
+        PressOk();
+        EXPECT_EQ(Front(), uiHandles.boardScreen);
+    }
+}
+
+// ---- One copy per user ---------------------------------------------------------------------
+
+class SecondLaunchTest : public GameTest {
+protected:
+    SecondLaunchTest() : GameTest(RealProgram, {.realRendezvous = true}) {}
+};
+
+TEST_F(SecondLaunchTest, BringsTheFirstCopyForwardAndExitsZero) {
+    ASSERT_FALSE(session().Finished());
+    EXPECT_EQ(session().RaiseCount(), 0);
+    const int status = std::system(TARNOVELLE_EXECUTABLE);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(session().RaiseCount(), 1);
+    // The first copy goes on as it was.
+    EXPECT_FALSE(session().Finished());
+    EXPECT_TRUE(gameState.splashShowing);
+    session().Tap(120, 150);
+    EXPECT_NE(uiHandles.menuBar, Window::NONE);
+}
+
+}  // namespace
+}  // namespace game_test
