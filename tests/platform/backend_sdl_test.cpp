@@ -165,14 +165,21 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
         << "the surround clicks were dropped";
 }
 
-TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAnEndlessWait) {
+TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAWaitBeforeAndAfterTheWindow) {
+    // The single-instance listener may wake the program before SDL has an event queue.
     Backend& backend = CurrentBackend();
+    std::thread([&] { backend.Wake(InputEvent{InputEvent::RAISE, 1, 0}); }).join();
+    InputEvent event;
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 5000, &event));
+    EXPECT_EQ(event.kind, InputEvent::RAISE);
+    EXPECT_EQ(event.x, 1);
+
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
-    std::thread waker([&] { backend.Wake(InputEvent{InputEvent::RAISE}); });
-    InputEvent event;
-    ASSERT_TRUE(backend.WaitEvent(NO_DEADLINE, &event));
+    std::thread waker([&] { backend.Wake(InputEvent{InputEvent::RAISE, 2, 0}); });
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 5000, &event));
     EXPECT_EQ(event.kind, InputEvent::RAISE);
+    EXPECT_EQ(event.x, 2);
     waker.join();
 }
 
