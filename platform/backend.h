@@ -33,7 +33,8 @@ public:
     virtual bool OpenDisplay(std::string* error) = 0;
     // Shows the 240 × 320 screen.
     virtual void Present(const Canvas& screen) = 0;
-    // Waits for the next input until `deadline` (milliseconds on Now()); false on timeout.
+    // Waits for the next input until `deadline` (milliseconds on Now()); false when none
+    // came: the deadline passed, or the wait was otherwise ended early.
     virtual bool WaitEvent(std::uint64_t deadline, InputEvent* event) = 0;
     // Milliseconds since an arbitrary start.
     virtual std::uint64_t Now() = 0;

@@ -107,11 +107,12 @@ public:
                     return true;
                 }
                 // Work from the test runs here, unlocked: it may run a nested loop that
-                // comes back into WaitEvent and goes idle inside it.
+                // comes back into WaitEvent and goes idle inside it. Afterwards the loop
+                // must look at what the work left (a posted message, a dirty screen), so
+                // the wait ends as if nothing had arrived.
                 lock.unlock();
                 std::get<std::function<void()>>(delivery)();
-                lock.lock();
-                continue;
+                return false;
             }
             if (state_.now >= deadline) {
                 state_.idle = false;

@@ -51,8 +51,6 @@ struct State {
     std::string otherCopyClass, otherCopyTitle;
     bool dirty = true;
     bool composing = false;
-    int waitDepth = 0;          // inside the back end's wait for input (maybe nested)
-    bool nudgePending = false;  // a wake-up is on its way to that wait
     int composeRounds = 0;
     Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
     Canvas presented;
@@ -119,17 +117,6 @@ void KeepQuestionBoxesOnTop(std::vector<int>& order) {
     });
 }
 
-// Work a test hands to the program runs inside the back end's wait for input. Whatever
-// that work changes (a posted message, a dirty screen) must end the wait, or the loop
-// would not look at it until the next input; an out-of-screen tap is the wake-up call,
-// which input handling ignores.
-void NudgeWaitingLoop() {
-    State& s = S();
-    if (s.waitDepth == 0 || s.nudgePending) return;
-    s.nudgePending = true;
-    CurrentBackend().Wake(InputEvent{InputEvent::TAP, -1, -1});
-}
-
 // ---- The queue ----
 
 void Enqueue(const Message& message) {
@@ -138,7 +125,6 @@ void Enqueue(const Message& message) {
         PlatformFailure("the message queue is full (QUEUE_CAPACITY)");
     s.queue[(s.queueHead + s.queueCount) % QUEUE_CAPACITY] = message;
     ++s.queueCount;
-    NudgeWaitingLoop();
 }
 
 bool Dequeue(Message* message) {
@@ -463,7 +449,6 @@ bool Composing() {
 
 void MarkScreenDirty() {
     S().dirty = true;
-    NudgeWaitingLoop();
 }
 
 void PostWakeUp() {
@@ -725,10 +710,7 @@ bool GetMessage(Message* message) {
         }
         s.composeRounds = 0;
         InputEvent event;
-        ++s.waitDepth;
         const bool input = CurrentBackend().WaitEvent(NextDeadline(), &event);
-        --s.waitDepth;
-        s.nudgePending = false;
         if (input) HandleInput(event);
     }
 }
