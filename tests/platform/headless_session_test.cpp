@@ -32,6 +32,9 @@ int RecordingProgram(Seen* seen) {
     for (;;) {
         InputEvent event;
         if (!backend.WaitEvent(deadline, &event)) {
+            // A wait may also end early (after work from the test): only a passed
+            // deadline counts.
+            if (backend.Now() < deadline) continue;
             seen->timeouts.push_back(backend.Now());
             deadline = backend.Now() + PERIOD_MS;
         } else if (event.kind == InputEvent::QUIT) {
