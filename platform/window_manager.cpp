@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/single_instance.h"
 
@@ -758,5 +759,6 @@ void ShutdownPlatform() {
     ResetDialogs();
     ResetDrawing();
     ResetWindowManager();
+    ResetRandom();
     InstallBackend(nullptr);
 }

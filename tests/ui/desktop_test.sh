@@ -17,20 +17,24 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    set +e
+    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 "$screen_steps" "$work/expected.bmp" "${taps[@]}"
 
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Its output goes nowhere, so that it can never keep the test runner waiting.
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 
-SDL_AUDIODRIVER=dummy "$game" &
+# The game is ended by a signal: what a sanitizer build would say of system libraries
+# at that exit is beside the point here.
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" &
 game_pid=$!
 window=""
 for _ in $(seq 100); do
@@ -47,19 +51,25 @@ left=$(( (width - 240 * scale) / 2 ))
 top=$(( (height - 320 * scale) / 2 ))
 echo "window ${width}x${height}, scale $scale"
 
+# The game takes the clicks in order from its event queue; only the last frame needs
+# waiting for, so the comparison is tried again until it matches or time runs out.
 for ((i = 0; i < ${#taps[@]}; i += 2)); do
     x=$(( left + taps[i] * scale + scale / 2 ))
     y=$(( top + taps[i + 1] * scale + scale / 2 ))
     xdotool mousemove --window "$window" "$x" "$y" click 1
-    sleep 0.3
+    sleep 0.1
 done
-sleep 0.3
-import -window "$window" "$work/window.png"
 
-convert "$work/window.png" -crop "$((240 * scale))x$((320 * scale))+$left+$top" +repage \
-    -sample 240x320! -fill black -draw "$clock_mask" "$work/actual.png"
 convert "$work/expected.bmp" -fill black -draw "$clock_mask" "$work/expected.png"
-differing=$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1 || true)
+differing=unknown
+for _ in $(seq 40); do
+    sleep 0.25
+    import -window "$window" "$work/window.png"
+    convert "$work/window.png" -crop "$((240 * scale))x$((320 * scale))+$left+$top" +repage \
+        -sample 240x320! -fill black -draw "$clock_mask" "$work/actual.png"
+    differing=$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1 || true)
+    [[ $differing == 0 ]] && break
+done
 echo "pixels differing: $differing"
 if [[ $differing != 0 ]]; then
     keep=${TMPDIR:-/tmp}/tarnovelle-desktop-test
