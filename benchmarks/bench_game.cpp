@@ -9,7 +9,9 @@
 
 namespace {
 
-int RealProgram() { return AppMain(ProgramInstance(), SHOW_NORMAL); }
+int RealProgram() {
+    return AppMain(ProgramInstance(), SHOW_NORMAL);
+}
 
 // Cell (5, 4) of the full board, in screen pixels.
 constexpr int CELL_X = 85;

@@ -11,7 +11,8 @@ struct Canvas {
     std::vector<std::uint32_t> pixels;
 
     Canvas() = default;
-    Canvas(int w, int h, std::uint32_t fill = 0xFFFFFF) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
+    Canvas(int w, int h, std::uint32_t fill = 0xFFFFFF)
+        : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
     std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * width + x]; }
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };

@@ -13,9 +13,9 @@
 namespace headless {
 
 struct SoundEvent {
-    int id = 0;              // the "WAVE" resource played
+    int id = 0;                 // the "WAVE" resource played
     std::uint64_t startMs = 0;  // virtual time it started
-    bool cut = false;        // a newer sound stopped it before its end
+    bool cut = false;           // a newer sound stopped it before its end
 };
 
 struct SessionOptions {

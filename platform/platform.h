@@ -11,7 +11,7 @@
 
 enum class Window : std::uint32_t { NONE = 0 };
 enum class Bitmap : std::uint32_t { NONE = 0 };
-enum class Surface : std::uint32_t { NONE = 0 };   // a drawing surface: a paint or a memory one
+enum class Surface : std::uint32_t { NONE = 0 };  // a drawing surface: a paint or a memory one
 enum class Icon : std::uint32_t { NONE = 0 };
 enum class Brush : std::uint32_t { NONE = 0 };
 enum class Instance : std::uint32_t { NONE = 0 };  // where resources come from
@@ -31,9 +31,9 @@ struct Rect {
 // ---- Messages ------------------------------------------------------------------------
 
 constexpr std::uint32_t MSG_DESTROY = 2;
-constexpr std::uint32_t MSG_ACTIVATE = 6;           // wParam 0: inactive
+constexpr std::uint32_t MSG_ACTIVATE = 6;  // wParam 0: inactive
 constexpr std::uint32_t MSG_PAINT = 15;
-constexpr std::uint32_t MSG_CLOSE = 16;             // the default procedure destroys the window
+constexpr std::uint32_t MSG_CLOSE = 16;  // the default procedure destroys the window
 constexpr std::uint32_t MSG_QUIT = 18;
 constexpr std::uint32_t MSG_ERASE_BACKGROUND = 20;  // wParam: the Surface to erase
 constexpr std::uint32_t MSG_SETTING_CHANGE = 26;
@@ -58,8 +58,12 @@ constexpr WParam IMAGE_BITMAP = 0;
 constexpr std::uint32_t NOTIFY_CLICKED = 0;
 constexpr std::uint32_t NOTIFY_SELECTION_CHANGE = 1;
 
-constexpr std::uint32_t CommandId(WParam wParam) { return std::uint32_t(wParam & 0xFFFF); }
-constexpr std::uint32_t CommandNotification(WParam wParam) { return std::uint32_t((wParam >> 16) & 0xFFFF); }
+constexpr std::uint32_t CommandId(WParam wParam) {
+    return std::uint32_t(wParam & 0xFFFF);
+}
+constexpr std::uint32_t CommandNotification(WParam wParam) {
+    return std::uint32_t((wParam >> 16) & 0xFFFF);
+}
 
 // Command ids with a fixed meaning.
 constexpr int ID_OK = 1;

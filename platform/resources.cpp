@@ -21,8 +21,10 @@ public:
     const std::uint8_t* Here() const { return data_ + offset_; }
 
     void Seek(std::size_t offset) {
-        if (offset > size_) ok_ = false;
-        else offset_ = offset;
+        if (offset > size_)
+            ok_ = false;
+        else
+            offset_ = offset;
     }
     void Skip(std::size_t count) { Seek(offset_ + count); }
     void AlignTo4() { Seek((offset_ + 3) & ~std::size_t(3)); }
@@ -81,7 +83,8 @@ private:
             return 0;
         }
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t(data_[offset_ + i]) << (8 * i);
+        for (std::size_t i = 0; i < count; ++i)
+            value |= std::uint64_t(data_[offset_ + i]) << (8 * i);
         offset_ += count;
         return value;
     }
@@ -252,7 +255,8 @@ std::optional<DecodedBitmap> DecodeDib(ResourceBytes bytes, int heightDivisor) {
 }  // namespace
 
 ResourceBytes EmbeddedResourceBlob() {
-    return {embedded_resources_start, std::size_t(embedded_resources_end - embedded_resources_start)};
+    return {embedded_resources_start,
+            std::size_t(embedded_resources_end - embedded_resources_start)};
 }
 
 ResourceBytes FindResource(std::uint16_t type, std::uint16_t id) {
@@ -313,7 +317,7 @@ std::optional<DialogTemplateData> ParseDialogTemplate(ResourceBytes bytes) {
     Reader reader(bytes.data, bytes.size);
     DialogTemplateData dialog;
     if (reader.U16() != 1 || reader.U16() != 0xFFFF) return std::nullopt;  // extended layout only
-    reader.U32();  // help id
+    reader.U32();                                                          // help id
     dialog.exStyle = reader.U32();
     dialog.style = reader.U32();
     const int itemCount = reader.U16();
@@ -344,11 +348,15 @@ std::optional<DialogTemplateData> ParseDialogTemplate(ResourceBytes bytes) {
         item.height = reader.S16();
         item.id = reader.S32();
         const NameOrNumber itemClass = ReadTemplateField(reader);
-        if (itemClass.isNumber) item.classAtom = itemClass.number;
-        else item.className = itemClass.text;
+        if (itemClass.isNumber)
+            item.classAtom = itemClass.number;
+        else
+            item.className = itemClass.text;
         const NameOrNumber text = ReadTemplateField(reader);
-        if (text.isNumber) item.textResourceId = text.number;
-        else item.text = text.text;
+        if (text.isNumber)
+            item.textResourceId = text.number;
+        else
+            item.text = text.text;
         reader.Skip(reader.U16());  // creation data
         dialog.items.push_back(std::move(item));
     }

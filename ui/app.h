@@ -7,9 +7,9 @@
 int AppMain(Instance instance, int showCommand);
 
 enum class StartUpResult {
-    RUN,                  // the main window exists; run the message loop
-    OTHER_COPY_RUNNING,   // another copy was brought forward; end with exit code 0
-    NO_MAIN_WINDOW,       // the main window could not be made (no display, say)
+    RUN,                 // the main window exists; run the message loop
+    OTHER_COPY_RUNNING,  // another copy was brought forward; end with exit code 0
+    NO_MAIN_WINDOW,      // the main window could not be made (no display, say)
 };
 StartUpResult StartUp(Instance instance, int showCommand);
 

@@ -54,8 +54,8 @@ LResult HowToPlayDialogProc(Window dialog, std::uint32_t message, WParam wParam,
         case ID_OK:
             return Close(dialog);
         case IDC_HELP_NEXT:
-            gameState.helpPage = gameState.helpPage + 1 > HELP_PAGE_COUNT ? HELP_PAGE_COUNT
-                                                                          : gameState.helpPage + 1;
+            gameState.helpPage =
+                gameState.helpPage + 1 > HELP_PAGE_COUNT ? HELP_PAGE_COUNT : gameState.helpPage + 1;
             ShowHelpPage(dialog);
             return 0;
         case IDC_HELP_PREVIOUS:

@@ -83,9 +83,8 @@ LResult HandleCommand(Window window, WParam wParam, LParam lParam) {
             Close(window);
             return 0;
         case IDM_NEW_GAME:
-            if (gameState.gameInProgress &&
-                MessageBox(window, NEW_GAME_QUESTION, CONFIRM_CAPTION, YES_NO_QUESTION) ==
-                    ANSWER_NO) {
+            if (gameState.gameInProgress && MessageBox(window, NEW_GAME_QUESTION, CONFIRM_CAPTION,
+                                                       YES_NO_QUESTION) == ANSWER_NO) {
                 return 0;
             }
             StartNewGame(window);
@@ -139,8 +138,10 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
         case MSG_PAINT: {
             PaintInfo paint;
             const Surface surface = BeginPaint(window, &paint);
-            if (gameState.splashShowing) PaintSplash(surface);
-            else PaintTitleScreen(window, surface);
+            if (gameState.splashShowing)
+                PaintSplash(surface);
+            else
+                PaintTitleScreen(window, surface);
             EndPaint(window, &paint);
             ShellWindowCall(window, SHELL_TO_FRONT);
             return 0;

@@ -51,9 +51,9 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     }
 
     RegisterMainWindowClass(instance, className);
-    uiHandles.mainWindow = CreateWindow(className, title, MAIN_WINDOW_STYLE, USE_DEFAULT,
-                                        USE_DEFAULT, USE_DEFAULT, USE_DEFAULT, Window::NONE,
-                                        instance);
+    uiHandles.mainWindow =
+        CreateWindow(className, title, MAIN_WINDOW_STYLE, USE_DEFAULT, USE_DEFAULT, USE_DEFAULT,
+                     USE_DEFAULT, Window::NONE, instance);
     if (uiHandles.mainWindow == Window::NONE) return StartUpResult::NO_MAIN_WINDOW;
 
     InitCellControlTable();
@@ -61,9 +61,8 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     CopyPatternToBoard();
 
     SetCompletionScreenProc(CompletionScreenProc);
-    uiHandles.boardScreen =
-        CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
-                             uiHandles.mainWindow, BoardScreenProc, 0);
+    uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
+                                                 uiHandles.mainWindow, BoardScreenProc, 0);
     SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);
 
     ShellWindowCall(uiHandles.mainWindow, SHELL_TO_FRONT);

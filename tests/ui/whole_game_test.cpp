@@ -27,7 +27,7 @@ protected:
     }
     // Always the first jump the board offers, read cell by cell, until the game ends.
     void PlayFirstJumpsToTheEnd() {
-        constexpr int STEPS[8][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2},
+        constexpr int STEPS[8][2] = {{-2, 0},  {2, 0},  {0, -2}, {0, 2},
                                      {-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
         while (gameState.gameInProgress) {
             bool jumped = false;
@@ -103,8 +103,10 @@ TEST_F(WholeGameTest, ALostGameEndsOnTheLostPictureWithALossSoundOrNoneWithSound
     for (const bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
         // Diamond; the second time, OK after the sound box starts the next game.
-        if (soundOn) StartGameOn(2);
-        else TapSoundBoxInOptions();
+        if (soundOn)
+            StartGameOn(2);
+        else
+            TapSoundBoxInOptions();
         ASSERT_EQ(PiecesLeftText(), "39");
         session().ClearSounds();
         PlayFirstJumpsToTheEnd();
