@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
+#include "ui/app.h"
 #include "ui/board_screen.h"
 #include "ui/completion_screen.h"
 
@@ -28,53 +29,17 @@ namespace game_test {
 // '.' no hole, 'o' empty hole, 'X' marble, and '*' the selected marble where one is shown.
 using Picture = std::array<std::string_view, BOARD_SIZE>;
 
-inline LResult FixtureMainWindowProc(Window window, std::uint32_t message, WParam wParam,
-                                     LParam lParam) {
-    if (message == MSG_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefaultWindowProc(window, message, wParam, lParam);
-}
-
-// What start-up does for the board: the tables, the hidden board screen, the clock timer,
-// the Completion screen handed to the rules; then the message loop. A plain main window
-// stands in for the real one, which has a splash, a title screen and a menu bar.
-inline int BoardProgram() {
-    const Instance instance = ProgramInstance();
-    uiHandles.instance = instance;
-    WindowClass windowClass;
-    windowClass.style = CLASS_REDRAW_ON_RESIZE;
-    windowClass.procedure = FixtureMainWindowProc;
-    windowClass.instance = instance;
-    windowClass.background = GetStockBrush(STOCK_WHITE_BRUSH);
-    windowClass.className = "TARNOVELLE_TEST";
-    RegisterWindowClass(windowClass);
-    uiHandles.mainWindow =
-        CreateWindow("TARNOVELLE_TEST", "Tarnovelle", STYLE_VISIBLE, USE_DEFAULT, USE_DEFAULT,
-                     USE_DEFAULT, USE_DEFAULT, Window::NONE, instance);
-    if (uiHandles.mainWindow == Window::NONE) return 1;
-    InitCellControlTable();
-    InitPatternTable();
-    CopyPatternToBoard();
-    SetCompletionScreenProc(CompletionScreenProc);
-    uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
-                                                 uiHandles.mainWindow, BoardScreenProc, 0);
-    SetTimer(uiHandles.boardScreen, 1, 1000);
-    ShowWindow(uiHandles.mainWindow, SHOW_NORMAL);
-    UpdateWindow(uiHandles.mainWindow);
-    Message message;
-    while (GetMessage(&message)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    return 0;
+// The real program: start-up (the tables, the hidden board screen, the clock timer, the
+// Completion screen handed to the rules), then the message loop. Until a test starts a
+// game, the main window shows its splash.
+inline int RealProgram() {
+    return AppMain(ProgramInstance(), SHOW_NORMAL);
 }
 
 // Each test gets the records as they are at load and a program of its own.
 class GameTest : public ::testing::Test {
 protected:
-    explicit GameTest(std::function<int()> program = BoardProgram,
+    explicit GameTest(std::function<int()> program = RealProgram,
                       headless::SessionOptions options = {}) {
         ResetGameRecords();
         session_ = std::make_unique<headless::Session>(std::move(program), options);

@@ -30,10 +30,6 @@ constexpr int OK_Y = 13;
 constexpr int LIST_ITEM_HEIGHT = 16;
 constexpr int LIST_ROWS = 5;
 
-inline int RealProgram() {
-    return AppMain(ProgramInstance(), SHOW_NORMAL);
-}
-
 class ScreensTest : public GameTest {
 protected:
     ScreensTest()
