@@ -95,7 +95,8 @@ private:
     bool ok_ = true;
 };
 
-// A resource type or name: a number, or a string when `isNumber` is false.
+// A resource type or name, or a dialog template's menu, class or text field: a number
+// (0xFFFF n), or a string when `isNumber` is false (a lone 0 is the empty string).
 struct NameOrNumber {
     bool isNumber = true;
     std::uint16_t number = 0;
@@ -106,25 +107,6 @@ NameOrNumber ReadNameOrNumber(Reader& reader) {
     NameOrNumber result;
     const std::size_t start = reader.Offset();
     if (reader.U16() == 0xFFFF) {
-        result.number = reader.U16();
-        return result;
-    }
-    reader.Seek(start);
-    result.isNumber = false;
-    result.text = reader.WideString();
-    return result;
-}
-
-// Dialog-template fields: empty (0), an ordinal (0xFFFF n) or a string.
-NameOrNumber ReadTemplateField(Reader& reader) {
-    NameOrNumber result;
-    const std::size_t start = reader.Offset();
-    const std::uint16_t first = reader.U16();
-    if (first == 0) {
-        result.isNumber = false;
-        return result;
-    }
-    if (first == 0xFFFF) {
         result.number = reader.U16();
         return result;
     }
@@ -325,8 +307,8 @@ std::optional<DialogTemplateData> ParseDialogTemplate(ResourceBytes bytes) {
     dialog.y = reader.S16();
     dialog.width = reader.S16();
     dialog.height = reader.S16();
-    ReadTemplateField(reader);  // menu
-    ReadTemplateField(reader);  // class
+    ReadNameOrNumber(reader);  // menu
+    ReadNameOrNumber(reader);  // class
     dialog.title = reader.WideString();
     constexpr std::uint32_t HAS_FONT = 0x40;
     if (dialog.style & HAS_FONT) {
@@ -347,12 +329,12 @@ std::optional<DialogTemplateData> ParseDialogTemplate(ResourceBytes bytes) {
         item.width = reader.S16();
         item.height = reader.S16();
         item.id = reader.S32();
-        const NameOrNumber itemClass = ReadTemplateField(reader);
+        const NameOrNumber itemClass = ReadNameOrNumber(reader);
         if (itemClass.isNumber)
             item.classAtom = itemClass.number;
         else
             item.className = itemClass.text;
-        const NameOrNumber text = ReadTemplateField(reader);
+        const NameOrNumber text = ReadNameOrNumber(reader);
         if (text.isNumber)
             item.textResourceId = text.number;
         else
