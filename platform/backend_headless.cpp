@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/random.h"
 #include "platform/single_instance.h"
 
 namespace headless {
@@ -180,6 +181,7 @@ Session::Session(std::function<int()> program, SessionOptions options) : state_(
     InstallBackend(std::make_unique<HeadlessBackend>(state_));
     // Copies started by this test process find each other, and no one else.
     SetRendezvousTag(options.realRendezvous ? "" : "headless-" + std::to_string(getpid()));
+    SeedRandom(options.randomSeed);
 
     std::unique_lock lock(state_->mutex);
     state_->program = std::thread([state = state_, program = std::move(program)] {

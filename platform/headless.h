@@ -22,6 +22,8 @@ struct SessionOptions {
     // Single-instance rendezvous under the program's real name (true) or under a name
     // of this test process alone (false), so that tests may run side by side.
     bool realRendezvous = false;
+    // The random generator's seed: a session's draws are known, unlike a launch's.
+    std::uint32_t randomSeed = 1;
 };
 
 // Runs a program (for instance the game's AppMain) on the headless platform, on a thread

@@ -1,28 +1,45 @@
-// Random(): a 15-bit linear congruential generator that always starts from the same
-// state, so every run of the program draws the same sequence.
+// Random(): a 15-bit linear congruential generator. Each launch seeds it afresh from the
+// system, so the outcomes a player meets differ between launches; tests fix the seed.
 #include "platform/random.h"
 
-#include <cstdint>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/platform.h"
 
 namespace {
 
-constexpr std::uint32_t START_STATE = 1;
 constexpr std::uint32_t MULTIPLIER = 214013;
 constexpr std::uint32_t INCREMENT = 2531011;
 
-std::uint32_t state = START_STATE;
+std::uint32_t state = 0;
+bool seeded = false;
+
+std::uint32_t FreshSeed() {
+    std::uint32_t seed = 0;
+    if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == ssize_t(sizeof seed)) return seed;
+    // No entropy to be had (very early boot): the time and the process still differ.
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::uint32_t(ticks) ^ std::uint32_t(ticks >> 32) ^ (std::uint32_t(getpid()) << 16);
+}
 
 }  // namespace
 
 int Random() {
+    if (!seeded) SeedRandom(FreshSeed());
     // Unsigned arithmetic wraps at 2^32, which is the generator's modulus. The low bits
     // of such a generator are poor, so the 15 bits come from the top half.
     state = state * MULTIPLIER + INCREMENT;
     return int((state >> 16) & 0x7FFF);
 }
 
+void SeedRandom(std::uint32_t seed) {
+    state = seed;
+    seeded = true;
+}
+
 void ResetRandom() {
-    state = START_STATE;
+    seeded = false;
 }

@@ -1,8 +1,13 @@
-// Sounds from "WAVE" resources on the headless back end's log, and the unseeded
-// random generator.
+// Sounds from "WAVE" resources on the headless back end's log, and the random
+// generator: fresh at each launch, known under a fixed seed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -72,21 +77,50 @@ TEST(Sound, AMissingResourceIsNotPlayedAndDoesNotCutTheOneSounding) {
     EXPECT_EQ(session.SoundPlaying(), TONE_A);
 }
 
-TEST(Random, DrawsTheSameSequenceInEveryRunFromTheFirstCall) {
-    // Each test runs in a process of its own under ctest, so these are a fresh
-    // process's first draws; ResetRandom gives them again within one process.
-    ResetRandom();
-    const std::array<int, 10> first = {41,    18467, 6334,  26500, 19169,
+TEST(Random, AFixedSeedGivesTheKnownSequence) {
+    const std::array<int, 10> known = {41,    18467, 6334,  26500, 19169,
                                        15724, 11478, 29358, 26962, 24464};
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        for (int expected : first) EXPECT_EQ(Random(), expected);
-        ResetRandom();
+        SeedRandom(1);
+        for (int expected : known) EXPECT_EQ(Random(), expected);
     }
+    // A headless session fixes the same seed, so a test's outcomes are known too.
+    headless::Session session(WaitForQuit);
+    int first = -1;
+    session.Call([&] { first = Random(); });
+    EXPECT_EQ(first, known[0]);
+}
+
+// The first draws of a launch of this binary, which prints them and leaves.
+const bool DRAWS_PRINTED = [] {
+    if (std::getenv("PLATFORM_TEST_PRINT_DRAWS") == nullptr) return false;
+    for (int i = 0; i < 8; ++i) std::printf("%d ", Random());
+    std::fflush(stdout);
+    _exit(0);
+}();
+
+std::string DrawsOfALaunch() {
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "";
+    const std::string command = std::string("PLATFORM_TEST_PRINT_DRAWS=1 '") + self + "'";
+    FILE* launch = popen(command.c_str(), "r");
+    if (launch == nullptr) return "";
+    std::string draws;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, launch)) draws += buffer;
+    pclose(launch);
+    return draws;
+}
+
+TEST(Random, EachLaunchDrawsAFreshSequence) {
+    const std::string first = DrawsOfALaunch(), second = DrawsOfALaunch();
+    EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 8) << first;
+    EXPECT_NE(first, second);
 }
 
 TEST(Random, StaysInFifteenBitsAndReachesEveryOutcome) {
-    ResetRandom();
+    SeedRandom(1);
     // The game maps each draw to an outcome 1..10 as 1 + n * 10 / 32768.
     std::array<int, 10> outcomes{};
     int lowest = 32767, highest = 0;
