@@ -112,12 +112,13 @@ bool RegisterWindowClass(const WindowClass& windowClass);
 // for instance when there is no display; LastErrorText() then tells why.
 Window CreateWindow(std::string_view className, std::string_view title, std::uint32_t style, int x,
                     int y, int width, int height, Window owner, Instance instance);
-// Why the last window creation failed, as one line.
+// Why the last window creation, or bringing another copy forward, failed, as one line.
 std::string LastErrorText();
 // A top-level window with this class and title, in this process or in another copy of
 // the program run by the same user.
 Window FindTopLevelWindow(std::string_view className, std::string_view title);
-// Brings the window and the windows it owns to the front.
+// Brings the window and the windows it owns to the front. For another copy's window,
+// true once that copy confirmed; false when it did not answer in time.
 bool SetForegroundWindow(Window window);
 bool GetClientRect(Window window, Rect* rect);
 bool ShowWindow(Window window, int showCommand);
@@ -249,5 +250,5 @@ bool PlaySound(int id, Instance instance, std::uint32_t flags);
 
 // ---- Random --------------------------------------------------------------------------
 
-// 0..32767 from a generator that is never seeded: every run draws the same sequence.
+// 0..32767. The program never seeds it: the platform does, afresh at each launch.
 int Random();

@@ -1,18 +1,22 @@
-// One copy per user: an abstract Unix socket named from the user, the window class and
-// the title. The first copy listens; a later launch connects, asks it to come forward
-// and leaves. Abstract names vanish with their socket, so a crash leaves nothing behind.
+// One copy per user: a Unix socket in the user's runtime directory, named from the window
+// class and title, and a lock file beside it. The first copy holds the lock for its whole
+// life and listens; a later launch connects, asks it to come forward and leaves. The lock
+// dies with its process, so a crash leaves nothing that blocks the next launch.
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,17 +28,20 @@ namespace {
 constexpr char RAISE_REQUEST[] = "raise";
 constexpr char RAISE_REPLY[] = "ok";
 constexpr int LISTEN_BACKLOG = 4;
-// How long either side waits for the other's one message. A peer that says nothing
-// must not hold up the listener, nor a second launch hang on a stuck first copy.
+// Every wait is bounded: a peer that says nothing must not hold up the listener, and a
+// stopped or stuck first copy must not hang a later launch.
 constexpr int REQUEST_WAIT_MS = 1000;
+constexpr int CONNECT_WAIT_MS = 1000;
 constexpr int REPLY_WAIT_MS = 2000;
+constexpr int CONNECT_RETRY_MS = 20;
 
 struct Rendezvous {
     std::mutex mutex;
     std::string tag;
     int socket = -1;
+    int lock = -1;
     int stopPipe[2] = {-1, -1};
-    std::string name;
+    std::string path;
     std::thread listener;
 };
 
@@ -51,11 +58,35 @@ std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash = 0xCBF29CE4842223
     return hash;
 }
 
-socklen_t AbstractAddress(const std::string& name, sockaddr_un* address) {
+// "<class in lower case>-<hash of class, title and tag>": readable in a listing, and
+// the same for every launch of one program.
+std::string FileStem(std::string_view className, std::string_view title) {
+    std::string stem;
+    for (char c : className) {
+        if (c >= 'A' && c <= 'Z') stem.push_back(char(c - 'A' + 'a'));
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) stem.push_back(c);
+    }
+    std::uint64_t hash = Fnv1a(className);
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    hash = Fnv1a(title, hash);
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    hash = Fnv1a(RendezvousTag(), hash);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return stem.substr(0, 24) + "-" + hex;
+}
+
+std::string LockPath(std::string_view className, std::string_view title) {
+    const std::string directory = RendezvousDirectory();
+    return directory.empty() ? "" : directory + "/" + FileStem(className, title) + ".lock";
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
-    std::memcpy(address->sun_path + 1, name.data(), name.size());
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
 }
 
 bool PeerIsThisUser(int socket) {
@@ -78,8 +109,6 @@ bool WaitReadable(int socket, int stop, int timeoutMs) {
     }
 }
 
-// Another user's process may connect to an abstract name (they are not covered by
-// file permissions): such a peer is turned away unheard.
 void ServePeer(int peer, int stop) {
     if (!PeerIsThisUser(peer)) return;
     if (!WaitReadable(peer, stop, REQUEST_WAIT_MS)) return;
@@ -103,86 +132,195 @@ void Listen(int socket, int stop) {
     }
 }
 
-// A connection to the copy of this user listening under the name; −1 when there is none.
-int ConnectToFirstCopy(std::string_view className, std::string_view title) {
-    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (socket < 0) return -1;
-    sockaddr_un address;
-    const socklen_t length = AbstractAddress(RendezvousName(className, title), &address);
-    if (connect(socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        !PeerIsThisUser(socket)) {
-        close(socket);
-        return -1;
+// A whole-file lock on the open file itself (not the process), so that tests running
+// two sessions in one process see each other's locks too.
+flock WholeFile(short type) {
+    flock range{};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+// The process that holds the lock of the rendezvous, 0 when none does; it wrote its
+// number into the file when it took the lock.
+pid_t LockHolder(const std::string& lockPath) {
+    const int file = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (file < 0) return 0;
+    flock range = WholeFile(F_WRLCK);
+    pid_t holder = 0;
+    if (fcntl(file, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK) {
+        char text[24] = {};
+        const ssize_t size = pread(file, text, sizeof text - 1, 0);
+        holder = size > 0 ? pid_t(std::atoi(text)) : -1;
+        if (holder <= 0) holder = -1;  // held, by a copy that has not said who it is yet
     }
-    return socket;
+    close(file);
+    return holder;
+}
+
+bool WriteProcessNumber(int file) {
+    const std::string pid = std::to_string(getpid());
+    return ftruncate(file, 0) == 0 &&
+           pwrite(file, pid.data(), pid.size(), 0) == ssize_t(pid.size());
+}
+
+enum class Reach { CONNECTED, NO_COPY, NO_ANSWER };
+
+// Connects to the first copy, giving up after CONNECT_WAIT_MS: its queue may be full
+// (it is stopped) or it may hold the lock without listening yet.
+Reach ConnectToFirstCopy(std::string_view className, std::string_view title, int* connected,
+                         pid_t* holder) {
+    *connected = -1;
+    *holder = 0;
+    sockaddr_un address;
+    if (!SocketAddress(RendezvousPath(className, title), &address)) return Reach::NO_COPY;
+    const std::string lockPath = LockPath(className, title);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_WAIT_MS);
+    for (;;) {
+        const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (socket < 0) return Reach::NO_COPY;
+        if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            if (!PeerIsThisUser(socket)) {
+                close(socket);
+                return Reach::NO_COPY;
+            }
+            ucred credentials{};
+            socklen_t size = sizeof credentials;
+            getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
+            *holder = credentials.pid;
+            *connected = socket;
+            return Reach::CONNECTED;
+        }
+        const int failure = errno;
+        close(socket);
+        *holder = LockHolder(lockPath);
+        const bool queueFull = failure == EAGAIN;
+        if (!queueFull && *holder == 0) return Reach::NO_COPY;
+        if (std::chrono::steady_clock::now() >= deadline) return Reach::NO_ANSWER;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CONNECT_RETRY_MS));
+    }
+}
+
+std::string NoAnswer(pid_t holder) {
+    if (holder <= 0) return "another copy is running but does not answer; end it, then start again";
+    const std::string pid = std::to_string(holder);
+    return "another copy (process " + pid +
+           ") is running but does not answer; resume it (kill -CONT " + pid + ") or end it (kill " +
+           pid + "), then start again";
+}
+
+bool Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
 }
 
 }  // namespace
 
-// Readable when it fits (it shows in `ss -xl`), a hash of the same parts when it does not.
-std::string RendezvousName(std::string_view className, std::string_view title) {
-    std::string tag;
-    {
-        Rendezvous& rendezvous = TheRendezvous();
-        std::lock_guard lock(rendezvous.mutex);
-        tag = rendezvous.tag;
+std::string RendezvousDirectory(std::string* error) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string directory;
+    if (runtime != nullptr && runtime[0] == '/') {
+        directory = runtime;  // the session's, made by the system
+    } else {
+        // Without a session's runtime directory, one in the user's home, which no other
+        // user can make first (as one could in /tmp).
+        const char* home = std::getenv("HOME");
+        const passwd* account = getpwuid(geteuid());
+        if ((home == nullptr || home[0] != '/') && account != nullptr) home = account->pw_dir;
+        if (home == nullptr || home[0] != '/') {
+            Fail(error, "neither XDG_RUNTIME_DIR nor a home directory is set");
+            return "";
+        }
+        const std::string cache = std::string(home) + "/.cache";
+        directory = cache + "/runtime";
+        for (const std::string& made : {cache, directory}) {
+            if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+                Fail(error, "cannot make " + made + ": " + std::strerror(errno));
+                return "";
+            }
+        }
     }
-    const std::string user = "platform.once/" + std::to_string(geteuid()) + "/";
-    std::string name = user + std::string(className) + "/" + std::string(title);
-    if (!tag.empty()) name += "/" + tag;
-    if (name.size() < sizeof(sockaddr_un::sun_path)) return name;
-    std::uint64_t hash = Fnv1a(className);
-    hash = Fnv1a(std::string_view("\0", 1), hash);
-    hash = Fnv1a(title, hash);
-    hash = Fnv1a(std::string_view("\0", 1), hash);
-    hash = Fnv1a(tag, hash);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return user + hex;
+    struct stat status;
+    if (lstat(directory.c_str(), &status) != 0) {
+        Fail(error, "cannot use " + directory + ": " + std::strerror(errno));
+        return "";
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid() || (status.st_mode & 077) != 0) {
+        Fail(error, directory + " is not a directory of this user's closed to others (mode 0700)");
+        return "";
+    }
+    return directory;
 }
 
-bool ListenForOtherLaunches(std::string_view className, std::string_view title) {
-    const std::string name = RendezvousName(className, title);
+std::string RendezvousPath(std::string_view className, std::string_view title) {
+    const std::string directory = RendezvousDirectory();
+    return directory.empty() ? "" : directory + "/" + FileStem(className, title) + ".sock";
+}
+
+bool ListenForOtherLaunches(std::string_view className, std::string_view title,
+                            std::string* error) {
+    const std::string path = RendezvousPath(className, title);
     Rendezvous& rendezvous = TheRendezvous();
     {
         std::lock_guard lock(rendezvous.mutex);
-        if (rendezvous.socket >= 0 && rendezvous.name == name) return true;
+        if (rendezvous.socket >= 0 && rendezvous.path == path) return true;
     }
     StopListening();  // one rendezvous per process: a new name replaces the old
 
-    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (socket < 0) return false;
+    std::string why;
+    if (RendezvousDirectory(&why).empty()) return Fail(error, why);
     sockaddr_un address;
-    const socklen_t length = AbstractAddress(name, &address);
-    int stopPipe[2];
-    if (bind(socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(socket, LISTEN_BACKLOG) != 0) {
-        close(socket);
-        return false;
+    if (!SocketAddress(path, &address))
+        return Fail(error, "the socket path " + path + " is too long");
+
+    const std::string lockPath = LockPath(className, title);
+    const int lockFile = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFile < 0) return Fail(error, "cannot open " + lockPath + ": " + std::strerror(errno));
+    flock range = WholeFile(F_WRLCK);
+    if (fcntl(lockFile, F_OFD_SETLK, &range) != 0) {
+        close(lockFile);
+        return Fail(error, "another copy holds " + lockPath);
     }
-    if (pipe2(stopPipe, O_CLOEXEC) != 0) {
-        close(socket);
-        return false;
+    // Should this fail, only a later launch's error line lacks the number; the lock holds.
+    WriteProcessNumber(lockFile);
+
+    // Holding the lock, any socket file left here is a crashed copy's.
+    unlink(path.c_str());
+    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    int stopPipe[2] = {-1, -1};
+    if (socket < 0 || bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(socket, LISTEN_BACKLOG) != 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
+        const std::string reason = "cannot listen on " + path + ": " + std::strerror(errno);
+        if (socket >= 0) close(socket);
+        unlink(path.c_str());
+        close(lockFile);
+        return Fail(error, reason);
     }
     std::lock_guard lock(rendezvous.mutex);
     rendezvous.socket = socket;
+    rendezvous.lock = lockFile;
     rendezvous.stopPipe[0] = stopPipe[0];
     rendezvous.stopPipe[1] = stopPipe[1];
-    rendezvous.name = name;
+    rendezvous.path = path;
     rendezvous.listener = std::thread(Listen, socket, stopPipe[0]);
     return true;
 }
 
 bool OtherCopyRunning(std::string_view className, std::string_view title) {
-    const int socket = ConnectToFirstCopy(className, title);
-    if (socket < 0) return false;
-    close(socket);
-    return true;
+    int socket;
+    pid_t holder;
+    const Reach reach = ConnectToFirstCopy(className, title, &socket, &holder);
+    if (socket >= 0) close(socket);
+    return reach != Reach::NO_COPY;
 }
 
-bool AskOtherCopyToRaise(std::string_view className, std::string_view title) {
-    const int socket = ConnectToFirstCopy(className, title);
-    if (socket < 0) return false;
+bool AskOtherCopyToRaise(std::string_view className, std::string_view title, std::string* error) {
+    int socket;
+    pid_t holder;
+    const Reach reach = ConnectToFirstCopy(className, title, &socket, &holder);
+    if (reach == Reach::NO_COPY) return Fail(error, "the other copy has ended; start again");
+    if (reach == Reach::NO_ANSWER) return Fail(error, NoAnswer(holder));
     bool taken = false;
     if (send(socket, RAISE_REQUEST, sizeof RAISE_REQUEST - 1, MSG_NOSIGNAL) ==
             ssize_t(sizeof RAISE_REQUEST - 1) &&
@@ -193,28 +331,34 @@ bool AskOtherCopyToRaise(std::string_view className, std::string_view title) {
                 std::memcmp(reply, RAISE_REPLY, sizeof RAISE_REPLY - 1) == 0;
     }
     close(socket);
-    return taken;
+    return taken || Fail(error, NoAnswer(holder));
 }
 
 void StopListening() {
     Rendezvous& rendezvous = TheRendezvous();
     std::thread listener;
-    int socket, stopRead, stopWrite;
+    int socket, lockFile, stopRead, stopWrite;
+    std::string path;
     {
         std::lock_guard lock(rendezvous.mutex);
         if (rendezvous.socket < 0) return;
         listener = std::move(rendezvous.listener);
         socket = rendezvous.socket;
+        lockFile = rendezvous.lock;
         stopRead = rendezvous.stopPipe[0];
         stopWrite = rendezvous.stopPipe[1];
-        rendezvous.socket = rendezvous.stopPipe[0] = rendezvous.stopPipe[1] = -1;
-        rendezvous.name.clear();
+        path = std::move(rendezvous.path);
+        rendezvous.socket = rendezvous.lock = rendezvous.stopPipe[0] = rendezvous.stopPipe[1] = -1;
+        rendezvous.path.clear();
     }
     const char bell = 1;
     while (write(stopWrite, &bell, 1) < 0 && errno == EINTR) {
     }
     listener.join();
+    // The socket file goes before the lock is let go, so the next holder finds none.
+    unlink(path.c_str());
     close(socket);
+    close(lockFile);
     close(stopRead);
     close(stopWrite);
 }

@@ -1,23 +1,30 @@
 // One copy per user: a rendezvous through which a second launch finds the first copy
-// and asks it to bring its window forward. Nothing is written to disk.
+// and asks it to bring its window forward. It lives in the user's own runtime directory,
+// which no other user can enter; every wait on it is bounded.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 // Starts answering other launches of this class and title on a thread of its own; a
-// request to come forward reaches the back end as a RAISE event. False when another
-// process holds the rendezvous already (or it cannot be made).
-bool ListenForOtherLaunches(std::string_view className, std::string_view title);
-// Whether a copy run by this user listens under this class and title.
+// request to come forward reaches the back end as a RAISE event. False, with the reason
+// in `error`, when another copy holds the rendezvous or it cannot be made.
+bool ListenForOtherLaunches(std::string_view className, std::string_view title,
+                            std::string* error = nullptr);
+// Whether a copy run by this user holds the rendezvous of this class and title.
 bool OtherCopyRunning(std::string_view className, std::string_view title);
-// Asks that copy to come forward; true once it has taken the request.
-bool AskOtherCopyToRaise(std::string_view className, std::string_view title);
+// Asks that copy to come forward; true once it confirmed. False when there is none, or
+// when it did not answer in time, with a line for the player in `error`.
+bool AskOtherCopyToRaise(std::string_view className, std::string_view title,
+                         std::string* error = nullptr);
 void StopListening();
 // Separates the rendezvous of test runs from the real program's and from each other;
 // empty for the real name.
 void SetRendezvousTag(std::string tag);
 std::string RendezvousTag();
-// The abstract socket's name (without its leading zero byte), for tests and for
-// looking at with `ss -xl`.
-std::string RendezvousName(std::string_view className, std::string_view title);
+// The directory that holds the rendezvous: $XDG_RUNTIME_DIR, or ~/.cache/runtime (made
+// if missing) when that is unset; used only when it is a directory of this user's that
+// no one else may enter (mode 0700). Empty, with the reason in `error`, otherwise.
+std::string RendezvousDirectory(std::string* error = nullptr);
+// The socket's path (in the directory above), for tests and for looking at with `ss -xl`.
+std::string RendezvousPath(std::string_view className, std::string_view title);

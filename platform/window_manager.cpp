@@ -3,6 +3,7 @@
 #include "platform/window_manager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -513,7 +514,11 @@ Window CreateWindow(std::string_view className, std::string_view title, std::uin
         if (iconId != 0)
             if (auto image = LoadIconImage(iconId, 32)) backend.SetIcon(*image);
         if (!title.empty() && !s.listening) {
-            ListenForOtherLaunches(windowClass->name, title);
+            // Without the guard the game still runs; the player hears why once.
+            std::string why;
+            if (!ListenForOtherLaunches(windowClass->name, title, &why))
+                std::fprintf(stderr, "%s: running without the one-copy guard: %s\n",
+                             program_invocation_short_name, why.c_str());
             s.listening = true;
         }
     }
@@ -543,7 +548,7 @@ Window FindTopLevelWindow(std::string_view className, std::string_view title) {
 bool SetForegroundWindow(Window window) {
     State& s = S();
     if ((std::uint32_t(window) | 1u) == std::uint32_t(OTHER_COPY_WINDOW))
-        return AskOtherCopyToRaise(s.otherCopyClass, s.otherCopyTitle);
+        return AskOtherCopyToRaise(s.otherCopyClass, s.otherCopyTitle, &s.lastError);
     if (!FindWindow(window)) return false;
     BringToFront(window);
     return true;

@@ -9,6 +9,7 @@ int AppMain(Instance instance, int showCommand);
 enum class StartUpResult {
     RUN,                 // the main window exists; run the message loop
     OTHER_COPY_RUNNING,  // another copy was brought forward; end with exit code 0
+    OTHER_COPY_SILENT,   // another copy runs but did not come forward when asked
     NO_MAIN_WINDOW,      // the main window could not be made (no display, say)
 };
 StartUpResult StartUp(Instance instance, int showCommand);

@@ -23,6 +23,10 @@ int AppMain(Instance instance, int showCommand) {
     switch (StartUp(instance, showCommand)) {
         case StartUpResult::OTHER_COPY_RUNNING:
             return 0;
+        case StartUpResult::OTHER_COPY_SILENT:
+            // Ending with 0 would tell the player the running copy came forward.
+            std::fprintf(stderr, "tarnovelle: %s\n", LastErrorText().c_str());
+            return 1;
         case StartUpResult::NO_MAIN_WINDOW:
             // Ending quietly with 0 here would report a failure as success.
             std::fprintf(stderr, "tarnovelle: cannot open the game's window: %s\n",
@@ -46,8 +50,8 @@ StartUpResult StartUp(Instance instance, int showCommand) {
 
     const Window running = FindTopLevelWindow(className, title);
     if (running != Window::NONE) {
-        SetForegroundWindow(running);
-        return StartUpResult::OTHER_COPY_RUNNING;
+        return SetForegroundWindow(running) ? StartUpResult::OTHER_COPY_RUNNING
+                                            : StartUpResult::OTHER_COPY_SILENT;
     }
 
     RegisterMainWindowClass(instance, className);

@@ -3,15 +3,17 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,21 +41,25 @@ int CompetingListener() {
     return ListenForOtherLaunches(CLASS_NAME, TITLE) ? 4 : 0;
 }
 
-// Another user's process that knows the name and asks anyway: 0 when turned away.
+// Another user's process that knows where the rendezvous is and tries to reach it, or
+// to take it over: 0 when the directory keeps it out of both.
 int Stranger() {
-    const std::string name = RendezvousName(CLASS_NAME, TITLE);
-    if (seteuid(STRANGER_UID) != 0) return 5;
-    const int peer = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    const std::string path = RendezvousPath(CLASS_NAME, TITLE);
+    if (path.empty() || seteuid(STRANGER_UID) != 0) return 5;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (connect(peer, reinterpret_cast<sockaddr*>(&address), length) != 0) return 6;
-    send(peer, "raise", 5, MSG_NOSIGNAL);
-    pollfd watched{peer, POLLIN, 0};
-    if (poll(&watched, 1, 5000) != 1) return 7;
-    char reply[8];
-    return recv(peer, reply, sizeof reply, 0) > 0 ? 8 : 0;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int peer = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return 6;
+    const int squatter = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    if (bind(squatter, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return 7;
+    return 0;
+}
+
+// A first copy that takes the rendezvous and then never answers, as a stopped one.
+int Listener() {
+    if (!ListenForOtherLaunches(CLASS_NAME, TITLE)) return 1;
+    for (;;) pause();
 }
 
 // The other launch runs before any test, before main, and leaves at once.
@@ -66,11 +72,12 @@ const bool OTHER_LAUNCH_DONE = [] {
     if (what == "second") code = SecondLaunch();
     if (what == "listener") code = CompetingListener();
     if (what == "stranger") code = Stranger();
+    if (what == "listener-forever") code = Listener();
     _exit(code);
 }();
 
-// Starts this binary again as `what` and returns its exit code.
-int RunOtherLaunch(const std::string& what) {
+// Starts this binary again as `what`; its process number.
+pid_t StartOtherLaunch(const std::string& what) {
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable)
         variables.emplace_back(*variable);
@@ -81,10 +88,26 @@ int RunOtherLaunch(const std::string& what) {
     char program[] = "/proc/self/exe";
     char* argv[] = {program, nullptr};
     pid_t child = 0;
-    if (posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
+}
+
+// The exit code of a launch, or −1 when it did not end within `seconds` (it is killed).
+int WaitForLaunch(pid_t child, int seconds = 30) {
+    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0) return -1;
+        usleep(100 * 1000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+int RunOtherLaunch(const std::string& what) {
+    const pid_t child = StartOtherLaunch(what);
+    return child > 0 ? WaitForLaunch(child) : -1;
 }
 
 // The first copy: listens, and comes forward when asked.
@@ -126,7 +149,7 @@ TEST(OneCopyPerUser, TheRendezvousIsTakenWhileTheFirstCopyRunsAndFreedAfter) {
     EXPECT_EQ(RunOtherLaunch("listener"), 4);
 }
 
-TEST(OneCopyPerUser, AnotherUsersRequestIsRefused) {
+TEST(OneCopyPerUser, AnotherUserCanNeitherReachNorTakeTheRendezvous) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     headless::Session session(FirstCopy);
     EXPECT_EQ(RunOtherLaunch("stranger"), 0);
@@ -135,11 +158,81 @@ TEST(OneCopyPerUser, AnotherUsersRequestIsRefused) {
     EXPECT_EQ(session.RaiseCount(), 1);
 }
 
+// A first copy that is stopped (Ctrl-Z) fills its queue and answers nobody: every later
+// launch must still end, and say that the first did not answer, more launches than the
+// queue holds included.
+TEST(OneCopyPerUser, AStoppedFirstCopyHangsNoLaunch) {
+    headless::Session session([] { return 0; });  // sets the test's own tag
+    const pid_t first = StartOtherLaunch("listener-forever");
+    ASSERT_GT(first, 0);
+    for (int tries = 0; tries < 100 && !OtherCopyRunning(CLASS_NAME, TITLE); ++tries)
+        usleep(20 * 1000);
+    ASSERT_TRUE(OtherCopyRunning(CLASS_NAME, TITLE));
+    kill(first, SIGSTOP);
+
+    std::vector<pid_t> launches;
+    for (int i = 0; i < 8; ++i) launches.push_back(StartOtherLaunch("second"));
+    for (pid_t launch : launches) EXPECT_EQ(WaitForLaunch(launch, 20), 3) << "a launch hung";
+    std::string error;
+    EXPECT_FALSE(AskOtherCopyToRaise(CLASS_NAME, TITLE, &error));
+    EXPECT_NE(error.find("(process " + std::to_string(first) + ") is running but does not answer"),
+              std::string::npos)
+        << error;
+
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    // Its lock died with it: the rendezvous is free at once, the stale socket file aside.
+    EXPECT_FALSE(OtherCopyRunning(CLASS_NAME, TITLE));
+    EXPECT_EQ(RunOtherLaunch("listener"), 4);
+}
+
+// The rendezvous lives only where no other user can enter; anywhere else there is none,
+// with the reason given, and the caller runs without it.
+TEST(OneCopyPerUser, TheRendezvousDirectoryMustBeThisUsersAlone) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    char pattern[] = "/tmp/once-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+    const std::string good = base + "/good", open = base + "/open", link = base + "/link",
+                      missing = base + "/missing", foreign = base + "/foreign";
+    ASSERT_EQ(mkdir(good.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(good.c_str(), link.c_str()), 0);
+    ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+    const bool canChown = chown(foreign.c_str(), STRANGER_UID, STRANGER_UID) == 0;
+
+    struct Case {
+        std::string directory;
+        bool usable;
+    };
+    std::vector<Case> cases = {{good, true}, {open, false}, {link, false}, {missing, false}};
+    if (canChown) cases.push_back({foreign, false});
+    for (const Case& c : cases) {
+        setenv("XDG_RUNTIME_DIR", c.directory.c_str(), 1);
+        std::string why;
+        EXPECT_EQ(RendezvousDirectory(&why), c.usable ? c.directory : "") << c.directory;
+        EXPECT_EQ(why.empty(), c.usable) << c.directory << ": " << why;
+        headless::Session session([] { return 0; });
+        std::string error;
+        EXPECT_EQ(ListenForOtherLaunches(CLASS_NAME, TITLE, &error), c.usable) << c.directory;
+        EXPECT_EQ(error.empty(), c.usable) << c.directory << ": " << error;
+        StopListening();
+    }
+
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(base);
+}
+
 TEST(OneCopyPerUser, LongNamesStillMakeAValidSocketName) {
     const std::string longTitle(300, 'x');
-    const std::string name = RendezvousName(CLASS_NAME, longTitle);
-    EXPECT_LT(name.size(), sizeof(sockaddr_un::sun_path));
-    EXPECT_NE(name, RendezvousName(CLASS_NAME, longTitle + "y"));
+    const std::string path = RendezvousPath(CLASS_NAME, longTitle);
+    EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path));
+    EXPECT_NE(path, RendezvousPath(CLASS_NAME, longTitle + "y"));
     headless::Session session(
         [&] { return ListenForOtherLaunches(CLASS_NAME, longTitle) ? 0 : 1; });
     EXPECT_EQ(session.ExitCode(), 0);

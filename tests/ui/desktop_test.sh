@@ -32,6 +32,11 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 
+# A runtime directory of its own: a copy of the game the same user is playing is neither
+# found by this one nor disturbed by it.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
 # The game is ended by a signal: what a sanitizer build would say of system libraries
 # at that exit is beside the point here.
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" &
@@ -39,6 +44,13 @@ game_pid=$!
 window=""
 for _ in $(seq 100); do
     window=$(xdotool search --name '^Tarnovelle$' 2>/dev/null | head -1) && [[ -n $window ]] && break
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+        status=0
+        wait "$game_pid" || status=$?
+        game_pid=""
+        echo "desktop test: the game ended with exit code $status before its window appeared"
+        exit 1
+    fi
     sleep 0.05
 done
 [[ -n $window ]] || { echo "desktop test: the game's window did not appear"; exit 1; }

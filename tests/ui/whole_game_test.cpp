@@ -1,10 +1,16 @@
 // Whole games through the real program, won and lost, to the Completion screen and back;
 // and a second launch of the executable while the program runs.
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/single_instance.h"
 #include "tests/game_solver.h"
 #include "tests/ui/screens_fixture.h"
 
@@ -145,6 +151,40 @@ TEST_F(SecondLaunchTest, BringsTheFirstCopyForwardAndExitsZero) {
     EXPECT_TRUE(gameState.splashShowing);
     session().Tap(120, 150);
     EXPECT_NE(uiHandles.menuBar, Window::NONE);
+}
+
+// A first copy that was stopped (Ctrl-Z, or kill -STOP) answers nobody: later launches
+// end, more of them than its queue holds included, each with one line that names it.
+TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
+    const std::string className = LoadString(ProgramInstance(), IDS_CLASS_NAME);
+    const std::string title = LoadString(ProgramInstance(), IDS_TITLE);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        if (ListenForOtherLaunches(className, title)) pause();
+        _exit(1);
+    }
+    for (int tries = 0; tries < 100 && !OtherCopyRunning(className, title); ++tries)
+        usleep(20 * 1000);
+    kill(first, SIGSTOP);
+
+    std::vector<FILE*> launches;
+    for (int i = 0; i < 6; ++i)
+        launches.push_back(popen(TARNOVELLE_EXECUTABLE " 2>&1 </dev/null", "r"));
+    const std::string expected = "tarnovelle: another copy (process " + std::to_string(first) +
+                                 ") is running but does not answer; resume it";
+    for (FILE* launch : launches) {
+        ASSERT_NE(launch, nullptr);
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, launch)) output += buffer;
+        const int status = pclose(launch);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+        EXPECT_EQ(output.rfind(expected, 0), 0u) << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
 }
 
 }  // namespace
