@@ -122,10 +122,17 @@ struct Entry {
     ResourceBytes bytes;
 };
 
+// The blob the readers read: the embedded one unless a fuzzer or test chose another.
+ResourceBytes chosenBlob;
+
+ResourceBytes CurrentBlob() {
+    return chosenBlob ? chosenBlob : EmbeddedResourceBlob();
+}
+
 // Visits every record of the .res blob until `visit` returns true.
 template <typename Visit>
 void ForEachEntry(Visit visit) {
-    const ResourceBytes blob = EmbeddedResourceBlob();
+    const ResourceBytes blob = CurrentBlob();
     Reader reader(blob.data, blob.size);
     while (reader.Ok() && reader.Remaining() >= 32) {
         const std::size_t recordStart = reader.Offset();
@@ -182,7 +189,9 @@ std::optional<DecodedBitmap> DecodeDib(ResourceBytes bytes, int heightDivisor) {
     Reader reader(bytes.data, bytes.size);
     const std::uint32_t headerSize = reader.U32();
     const std::int32_t width = reader.S32();
-    std::int32_t height = reader.S32();
+    // Wider than the field, so that a top-down height of −2³¹ turns positive (and is
+    // then refused as too large) instead of overflowing.
+    std::int64_t height = reader.S32();
     reader.U16();  // planes
     const int bits = reader.U16();
     const std::uint32_t compression = reader.U32();
@@ -213,7 +222,7 @@ std::optional<DecodedBitmap> DecodeDib(ResourceBytes bytes, int heightDivisor) {
 
     DecodedBitmap result;
     result.bitsPerPixel = bits;
-    result.image = Canvas(width, height, 0);
+    result.image = Canvas(width, int(height), 0);
     const std::uint8_t* pixels = reader.Here();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels + stride * std::size_t(topDown ? y : height - 1 - y);
@@ -239,6 +248,10 @@ std::optional<DecodedBitmap> DecodeDib(ResourceBytes bytes, int heightDivisor) {
 ResourceBytes EmbeddedResourceBlob() {
     return {embedded_resources_start,
             std::size_t(embedded_resources_end - embedded_resources_start)};
+}
+
+void UseResourceBlob(ResourceBytes blob) {
+    chosenBlob = blob;
 }
 
 ResourceBytes FindResource(std::uint16_t type, std::uint16_t id) {
@@ -439,4 +452,27 @@ std::optional<SoundClip> DecodeWave(ResourceBytes bytes) {
     }
     if (!haveFormat || !haveData) return std::nullopt;
     return clip;
+}
+
+std::optional<MenuBarRecord> ParseMenuBarRecord(ResourceBytes bytes) {
+    // A header (menu, button count), then seven words a button: picture, command, state,
+    // style, label string, reserved, drop-down index.
+    constexpr std::size_t BUTTON_WORDS = 7;
+    Reader reader(bytes.data, bytes.size);
+    MenuBarRecord record;
+    record.menuId = reader.U16();
+    const std::uint16_t count = reader.U16();
+    if (!bytes || !reader.Ok() || reader.Remaining() < count * BUTTON_WORDS * 2)
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        MenuBarRecord::Button button;
+        button.picture = reader.U16();
+        button.command = reader.U16();
+        reader.Skip(4);  // state, style
+        button.labelId = reader.U16();
+        reader.Skip(2);
+        button.dropDown = reader.U16();
+        record.buttons.push_back(button);
+    }
+    return record;
 }

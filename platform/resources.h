@@ -30,6 +30,10 @@ struct ResourceBytes {
 // The .res blob linked into the executable (see embed_resources.S).
 ResourceBytes EmbeddedResourceBlob();
 
+// Points every reader below at another blob in the same layout (a fuzzer's input, say);
+// empty bytes go back to the embedded one.
+void UseResourceBlob(ResourceBytes blob);
+
 ResourceBytes FindResource(std::uint16_t type, std::uint16_t id);
 ResourceBytes FindResource(std::string_view typeName, std::uint16_t id);
 // Every numeric id present under a numeric or named type, in file order.
@@ -82,3 +86,16 @@ std::optional<std::string> LoadStringResource(int id);
 
 // A complete RIFF WAVE file of PCM samples.
 std::optional<SoundClip> DecodeWave(ResourceBytes bytes);
+
+// The shell's menu-bar record: the menu its buttons open, and the buttons.
+struct MenuBarRecord {
+    struct Button {
+        std::uint16_t picture = 0;  // 0xFFFE for a text button
+        std::uint16_t command = 0;
+        std::uint16_t labelId = 0;   // the string shown
+        std::uint16_t dropDown = 0;  // which drop-down menu of the menu it opens
+    };
+    std::uint16_t menuId = 0;
+    std::vector<Button> buttons;
+};
+std::optional<MenuBarRecord> ParseMenuBarRecord(ResourceBytes bytes);

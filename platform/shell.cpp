@@ -16,8 +16,6 @@ constexpr int MENU_ITEM_PADDING = 10;
 constexpr int MENU_MIN_WIDTH = 90;
 constexpr int MENU_SEPARATOR_HEIGHT = 7;
 constexpr std::uint16_t NO_PICTURE = 0xFFFE;
-constexpr int MENU_BAR_RECORD_WORDS = 2;
-constexpr int MENU_BAR_BUTTON_WORDS = 7;
 
 constexpr int QUESTION_WIDTH = 216;
 constexpr int QUESTION_MARGIN = 10;
@@ -401,29 +399,21 @@ bool InitFullScreenDialog(const FullScreenDialogInfo* info) {
 
 bool CreateMenuBar(MenuBarInfo* info) {
     if (!info || !IsWindow(info->parent)) return false;
-    const ResourceBytes record =
-        FindResource(RESOURCE_RAW_DATA, std::uint16_t(std::clamp(info->menuBarId, 0, 0xFFFF)));
-    auto word = [&](std::size_t index) {
-        return std::uint16_t(record.data[2 * index] | (record.data[2 * index + 1] << 8));
-    };
-    if (!record || record.size < MENU_BAR_RECORD_WORDS * 2) return false;
-    const int count = word(1);
-    if (record.size < std::size_t(MENU_BAR_RECORD_WORDS + count * MENU_BAR_BUTTON_WORDS) * 2)
-        return false;
+    const std::optional<MenuBarRecord> record = ParseMenuBarRecord(
+        FindResource(RESOURCE_RAW_DATA, std::uint16_t(std::clamp(info->menuBarId, 0, 0xFFFF))));
+    if (!record) return false;
 
     State& s = S();
     if (MenuBarAlive()) DestroyWindow(s.menuBar);
-    s.menu = LoadMenuResource(word(0)).value_or(std::vector<MenuItemData>{});
+    s.menu = LoadMenuResource(record->menuId).value_or(std::vector<MenuItemData>{});
     s.buttons.clear();
     int left = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::size_t at = MENU_BAR_RECORD_WORDS + std::size_t(i) * MENU_BAR_BUTTON_WORDS;
+    for (const MenuBarRecord::Button& entry : record->buttons) {
         MenuBarButton button;
-        button.command = word(at + 1);
-        button.label = LoadStringResource(word(at + 4)).value_or("");
-        const int dropDown = word(at + 6);
-        button.dropDown = dropDown < int(s.menu.size()) ? dropDown : -1;
-        if (word(at) != NO_PICTURE && button.label.empty()) continue;  // no pictures to show
+        button.command = entry.command;
+        button.label = LoadStringResource(entry.labelId).value_or("");
+        button.dropDown = entry.dropDown < s.menu.size() ? entry.dropDown : -1;
+        if (entry.picture != NO_PICTURE && button.label.empty()) continue;  // no pictures to show
         const int width = TextWidth(button.label) + 2 * MENU_BUTTON_PADDING;
         button.rect = Rect{left, WORK_AREA_BOTTOM + 2, left + width, SCREEN_HEIGHT};
         left += width;
