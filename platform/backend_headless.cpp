@@ -9,7 +9,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <variant>
 
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -20,8 +19,15 @@ namespace headless {
 
 namespace {
 
-// What the test hands to the program: input, or work to run on the program's thread.
-using Delivery = std::variant<InputEvent, std::function<void()>>;
+// What the test hands to the program: input, or (when `work` is set) work to run on the
+// program's thread. A plain pair rather than a variant: GCC 12 misreads a variant
+// holding a std::function as used uninitialised.
+struct Delivery {
+    Delivery(InputEvent input) : input(input) {}
+    Delivery(std::function<void()> work) : work(std::move(work)) {}
+    InputEvent input;
+    std::function<void()> work;
+};
 
 struct PlayedSound {
     SoundEvent event;
@@ -103,8 +109,8 @@ public:
                 Delivery delivery = std::move(state_.inbox.front());
                 state_.inbox.pop_front();
                 state_.idle = false;
-                if (auto* input = std::get_if<InputEvent>(&delivery)) {
-                    *event = *input;
+                if (!delivery.work) {
+                    *event = delivery.input;
                     return true;
                 }
                 // Work from the test runs here, unlocked: it may run a nested loop that
@@ -112,7 +118,7 @@ public:
                 // must look at what the work left (a posted message, a dirty screen), so
                 // the wait ends as if nothing had arrived.
                 lock.unlock();
-                std::get<std::function<void()>>(delivery)();
+                delivery.work();
                 return false;
             }
             if (state_.now >= deadline) {
