@@ -1,27 +1,68 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, then configures and builds.
-# Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments...]
+# Installs the Debian packages that playing (or also testing) needs, quietly, then
+# configures and builds.
+# Usage: scripts/setup.sh --play|--test BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 
-PACKAGES=(cmake g++ make clang llvm libsdl2-dev libsdl2-ttf-dev googletest libgtest-dev
-          xvfb xauth x11-utils xdotool imagemagick)
+PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev libsdl2-ttf-dev)
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth x11-utils xdotool imagemagick)
+
+case ${1:-} in
+    --play) packages=("${PLAY_PACKAGES[@]}") ;;
+    --test) packages=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: $0 --play|--test BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
+esac
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$2
+shift 2
+caller=$(basename "$0")
+[[ -n ${SETUP_CALLER:-} ]] && caller=$SETUP_CALLER
 
 missing=()
-for package in "${PACKAGES[@]}"; do
+for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         missing+=("$package")
 done
+
 if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    as_root="apt-get install -y --no-install-recommends ${missing[*]}"
+    cannot() {
+        echo "$caller: cannot install ${missing[*]}: $1." >&2
+        echo "$caller: as root, run: apt-get update && $as_root; then run $caller again." >&2
+        exit 1
+    }
+    # sudo resets the environment, so apt's settings go through env on its far side.
+    run_as_root=(env DEBIAN_FRONTEND=noninteractive)
+    if [[ $(id -u) -ne 0 ]]; then
+        command -v sudo >/dev/null || cannot "you are not root and sudo is not installed"
+        if ! sudo -n true 2>/dev/null; then
+            [[ -t 0 ]] || cannot "sudo needs a password and there is no terminal to ask for it"
+            echo "$caller: sudo asks for your password to install ${missing[*]}."
+            sudo -v || cannot "sudo refused (you may not be allowed to use it)"
+        fi
+        run_as_root=(sudo "${run_as_root[@]}")
+    fi
+
+    mkdir -p "$build_dir"
+    log=$build_dir/apt.log
+    : >"$log"
+    apt_step() {
+        if ! "${run_as_root[@]}" "$@" >>"$log" 2>&1; then
+            echo "$caller: installing the packages failed; the end of $log:" >&2
+            tail -n 20 "$log" >&2
+            exit 1
+        fi
+    }
+    apt_step apt-get update
+    # What apt would install, dependencies included, gives the time to expect.
+    count=$(apt-get install -s --no-install-recommends "${missing[@]}" \
+        2>/dev/null | grep -c '^Inst ' || true)
+    minutes=$(( (count * 3 / 10 + 30 + 59) / 60 ))
+    plural() { (($1 == 1)) || echo s; }
+    echo "$caller: installing ${missing[*]} ($count Debian package$(plural "$count") with" \
+        "what they need; about $minutes minute$(plural "$minutes"); details in $log)"
+    apt_step apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=$1
-shift
 cmake -S "$root" -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
