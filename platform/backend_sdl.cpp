@@ -490,3 +490,10 @@ std::string WindowTitle() {
 }
 
 }  // namespace sdl_testing
+
+// In a build with LeakSanitizer, what system libraries keep until exit is theirs (the
+// D-Bus library, reached through SDL, keeps a buffer); only our own leaks are reported.
+// Plain builds never call this.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
