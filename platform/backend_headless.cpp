@@ -1,5 +1,5 @@
 // The headless back end and the test session around it: the program on a thread of its
-// own, a virtual clock, injected taps, the screen kept as pixels, a log of sounds.
+// own, a virtual clock, injected taps and keys, the screen kept as pixels, a log of sounds.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -227,6 +227,25 @@ Session::~Session() {
 
 void Session::Tap(int x, int y) {
     state_->Deliver(InputEvent{InputEvent::TAP, x, y});
+}
+
+void Session::Key(int key, LParam held) {
+    if (held & KEY_HELD_ALT) KeyDown(KEY_ALT, held);
+    KeyDown(key, held);
+    KeyUp(key);
+    if (held & KEY_HELD_ALT) KeyUp(KEY_ALT);
+}
+
+void Session::KeyDown(int key, LParam held) {
+    state_->Deliver(InputEvent{InputEvent::KEY_DOWN, 0, 0, key, held});
+}
+
+void Session::KeyUp(int key) {
+    state_->Deliver(InputEvent{InputEvent::KEY_UP, 0, 0, key, 0});
+}
+
+void Session::KeyboardLost() {
+    state_->Deliver(InputEvent{InputEvent::KEYS_RELEASED});
 }
 
 void Session::Advance(std::uint64_t milliseconds) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace {
 
 constexpr std::uint32_t SURROUND_COLOUR = 0x2B2B2B;  // around the screen in a larger window
@@ -25,6 +27,66 @@ constexpr int MIN_OPENING_SCALE = 2;
 constexpr int AUDIO_WANTED_RATE = 44100;
 constexpr int AUDIO_WANTED_CHANNELS = 2;
 constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
+
+// The key code of an SDL key; 0 for the modifier keys, which only qualify other keys.
+int KeyCodeOf(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + int(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + int(sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return KEY_F1 + int(sym - SDLK_F1);
+    switch (sym) {
+        case SDLK_BACKSPACE:
+            return KEY_BACKSPACE;
+        case SDLK_TAB:
+            return KEY_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KEY_RETURN;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return KEY_ALT;
+        case SDLK_ESCAPE:
+            return KEY_ESCAPE;
+        case SDLK_SPACE:
+            return KEY_SPACE;
+        case SDLK_PAGEUP:
+            return KEY_PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return KEY_PAGE_DOWN;
+        case SDLK_END:
+            return KEY_END;
+        case SDLK_HOME:
+            return KEY_HOME;
+        case SDLK_LEFT:
+            return KEY_LEFT;
+        case SDLK_UP:
+            return KEY_UP;
+        case SDLK_RIGHT:
+            return KEY_RIGHT;
+        case SDLK_DOWN:
+            return KEY_DOWN;
+        case SDLK_INSERT:
+            return KEY_INSERT;
+        case SDLK_DELETE:
+            return KEY_DELETE;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_MODE:
+            return 0;
+        default:
+            return KEY_UNNAMED;
+    }
+}
+
+std::intptr_t KeysHeld(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) ? KEY_HELD_SHIFT : 0) | ((mod & KMOD_CTRL) ? KEY_HELD_CTRL : 0) |
+           ((mod & KMOD_ALT) ? KEY_HELD_ALT : 0);
+}
 
 class SdlBackend final : public Backend {
 public:
@@ -256,6 +318,18 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
                 return false;
             }
             return TapAtWindowPoint(float(sdlEvent.button.x), float(sdlEvent.button.y), event);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
+            if (key == 0) return false;
+            const bool down = sdlEvent.type == SDL_KEYDOWN;
+            // When the window loses the keyboard SDL lets go of every key held, before it
+            // says so: those keys were not released here.
+            if (!down && SDL_GetKeyboardFocus() != window_) return false;
+            *event = InputEvent{down ? InputEvent::KEY_DOWN : InputEvent::KEY_UP, 0, 0, key,
+                                KeysHeld(sdlEvent.key.keysym.mod)};
+            return true;
+        }
         case SDL_FINGERDOWN: {
             if (window_ == nullptr) return false;
             int width = 0, height = 0;
@@ -271,6 +345,10 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
                 case SDL_WINDOWEVENT_SHOWN:
                     Redraw();
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    *event = InputEvent{InputEvent::KEYS_RELEASED};
+                    return true;
                 default:
                     break;
             }

@@ -31,6 +31,7 @@ struct OpenList {
     Rect rect;     // screen pixels, border included
     int rows = 0;  // rows shown
     int top = 0;   // index of the first row shown
+    int hot = -1;  // the highlighted row: the selection, moved by the arrow keys
 };
 OpenList openList;
 
@@ -69,7 +70,8 @@ void OpenComboList(const WindowRecord& combo) {
     int top = field.bottom - 1;
     if (top + height > WORK_AREA_BOTTOM && field.top + 1 - height >= WORK_AREA_TOP)
         top = field.top + 1 - height;
-    openList = OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0};
+    openList =
+        OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0, combo.selected};
     ScrollListTo(combo, combo.selected);
     MarkScreenDirty();
 }
@@ -94,6 +96,119 @@ ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
     parts.thumb = Rect{parts.bar.left, parts.up.bottom + offset, parts.bar.right,
                        parts.up.bottom + offset + thumb};
     return parts;
+}
+
+// A tap on a row, or Enter on the highlighted one: the list closes and the row is chosen.
+void ChooseListRow(WindowRecord& combo, int index) {
+    CloseComboList();
+    if (index == combo.selected) return;
+    combo.selected = index;
+    MarkScreenDirty();
+    // Posted, not sent: the tap is handled inside the message loop's wait for input.
+    PostMessage(combo.parent, MSG_COMMAND,
+                WParam(std::uint16_t(combo.id)) | (WParam(NOTIFY_SELECTION_CHANGE) << 16),
+                LParam(HandleOf(combo)));
+}
+
+void MoveListHighlight(const WindowRecord& combo, int hot) {
+    hot = std::clamp(hot, 0, int(combo.items.size()) - 1);
+    if (hot == openList.hot) return;
+    openList.hot = hot;
+    if (hot < openList.top) ScrollListTo(combo, hot);
+    if (hot >= openList.top + openList.rows) ScrollListTo(combo, hot - openList.rows + 1);
+    MarkScreenDirty();
+}
+
+// What a focused control does with a key, as its tap would; false when it does nothing.
+bool ControlUsesKey(WindowRecord& c, int key) {
+    const bool press = key == KEY_RETURN || key == KEY_SPACE;
+    const Window window = HandleOf(c);
+    switch (c.kind) {
+        case WindowKind::PUSH_BUTTON:
+            if (!press) return false;
+            SendMessage(window, MSG_TAP, 0, 0);
+            return true;
+        case WindowKind::CHECK_BOX:
+            if (key != KEY_SPACE) return false;
+            SendMessage(window, MSG_TAP, 0, 0);
+            return true;
+        case WindowKind::PICTURE:
+        case WindowKind::STATIC_TEXT:
+            if (!press || !(c.style & STATIC_NOTIFY)) return false;
+            SendMessage(window, MSG_TAP, 0, 0);
+            return true;
+        case WindowKind::COMBO_BOX:
+            // Alt+Down and F4 open the list, as do the plain arrows: a closed list has
+            // nothing else for them to do.
+            if (key != KEY_F4 && key != KEY_DOWN && key != KEY_UP) return false;
+            OpenComboList(c);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A dotted rectangle: every other pixel of its outline inverted, visible on any ground.
+void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
+    auto invert = [&](int x, int y) {
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom && (x + y) % 2 == 0)
+            canvas.At(x, y) ^= 0xFFFFFF;
+    };
+    for (int x = r.left; x < r.right; ++x) {
+        invert(x, r.top);
+        invert(x, r.bottom - 1);
+    }
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+        invert(r.left, y);
+        invert(r.right - 1, y);
+    }
+}
+
+// The board's cursor: a picture's focus mark, a ring two pixels wide round its edge in
+// black and white dashes, so that it shows on every tile, light or dark.
+void DrawPictureCursor(Canvas& canvas, const Rect& r, const ClipRect& clip) {
+    constexpr int RING = 2, DASH = 2;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const bool ring = x < r.left + RING || x >= r.right - RING || y < r.top + RING ||
+                              y >= r.bottom - RING;
+            if (!ring || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
+                continue;
+            const int along = (y < r.top + RING || y >= r.bottom - RING) ? x - r.left : y - r.top;
+            canvas.At(x, y) = (along / DASH) % 2 == 0 ? COLOUR_BLACK : COLOUR_WHITE;
+        }
+    }
+}
+
+void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                   const ClipRect& clip) {
+    switch (control.kind) {
+        case WindowKind::PUSH_BUTTON:
+            DrawDottedFrame(canvas, Rect{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3},
+                            clip);
+            return;
+        case WindowKind::CHECK_BOX: {
+            // Round the box with a pixel to spare, reaching past a control cut to its box.
+            const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
+            const int top = rect.top + (rect.bottom - rect.top - size) / 2;
+            const ClipRect around = VisibleClipOf(control.parent);
+            DrawDottedFrame(canvas, Rect{rect.left - 2, top - 2, rect.left + size + 2, top + size + 2},
+                            around);
+            return;
+        }
+        case WindowKind::COMBO_BOX: {
+            const int height = rect.bottom - rect.top;
+            DrawDottedFrame(canvas,
+                            Rect{rect.left + 2, rect.top + 2, rect.right - height - 1, rect.bottom - 2},
+                            clip);
+            return;
+        }
+        case WindowKind::PICTURE:
+            DrawPictureCursor(canvas, rect, clip);
+            return;
+        default:
+            return;
+    }
 }
 
 void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
@@ -148,6 +263,13 @@ bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t sty
     return false;
 }
 
+bool TakesFocus(const WindowRecord& control) {
+    if (!control.enabled) return false;
+    if (control.style & STYLE_TABSTOP) return true;
+    return (control.kind == WindowKind::PICTURE || control.kind == WindowKind::STATIC_TEXT) &&
+           (control.style & STATIC_NOTIFY);
+}
+
 int ComboFieldHeight() {
     return TextLineHeight() + 6;
 }
@@ -180,6 +302,12 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
                     break;
             }
             return 0;
+        case MSG_KEY_DOWN:
+            if (ControlUsesKey(c, int(wParam))) return 0;
+            // A key the control does nothing with is its dialog's.
+            return SendMessage(c.parent, message, wParam, lParam);
+        case MSG_CHAR:
+            return SendMessage(c.parent, message, wParam, lParam);
         case CHECKBOX_GET:
             return c.checked ? 1 : 0;
         case CHECKBOX_SET:
@@ -238,8 +366,10 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
     }
 }
 
-void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                 const ClipRect& clip) {
+namespace {
+
+void DrawControlFace(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                     const ClipRect& clip) {
     switch (control.kind) {
         case WindowKind::STATIC_TEXT: {
             FillRect(canvas, rect, COLOUR_WHITE, clip);
@@ -284,6 +414,14 @@ void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
     }
 }
 
+}  // namespace
+
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                 const ClipRect& clip) {
+    DrawControlFace(canvas, control, rect, clip);
+    if (ShowsFocusMark(control)) DrawFocusMark(canvas, control, rect, clip);
+}
+
 bool ComboListOpen() {
     if (openList.combo == Window::NONE) return false;
     if (!IsWindowVisible(openList.combo)) CloseComboList();
@@ -304,7 +442,7 @@ void DrawComboList(Canvas& canvas) {
         if (index >= int(combo.items.size())) break;
         const Rect rowRect{r.left + 1, r.top + 1 + row * ItemHeight(), rowRight,
                            r.top + 1 + (row + 1) * ItemHeight()};
-        const bool chosen = index == combo.selected;
+        const bool chosen = index == openList.hot;
         if (chosen) FillRect(canvas, rowRect, COLOUR_NAVY, clip);
         const Rect textRect{rowRect.left + TEXT_PADDING - 1, rowRect.top, rowRect.right,
                             rowRect.bottom};
@@ -360,14 +498,34 @@ void ComboListTap(int x, int y) {
     const int row = (y - r.top - 1) / ItemHeight();
     const int index = openList.top + row;
     if (y < r.top + 1 || row >= openList.rows || index >= int(combo.items.size())) return;
-    CloseComboList();
-    if (index == combo.selected) return;
-    combo.selected = index;
-    MarkScreenDirty();
-    // Posted, not sent: the tap is handled inside the message loop's wait for input.
-    PostMessage(combo.parent, MSG_COMMAND,
-                WParam(std::uint16_t(combo.id)) | (WParam(NOTIFY_SELECTION_CHANGE) << 16),
-                LParam(HandleOf(combo)));
+    ChooseListRow(combo, index);
+}
+
+void ComboListKey(int key, LParam held) {
+    if (!ComboListOpen()) return;
+    WindowRecord& combo = *FindWindow(openList.combo);
+    switch (key) {
+        case KEY_UP:
+        case KEY_DOWN:
+            if (!(held & KEY_HELD_ALT)) {
+                const int from = openList.hot < 0 ? (key == KEY_DOWN ? -1 : 1) : openList.hot;
+                MoveListHighlight(combo, from + (key == KEY_DOWN ? 1 : -1));
+                return;
+            }
+            [[fallthrough]];  // Alt with an arrow closes the list as F4 does
+        case KEY_F4:
+        case KEY_RETURN:
+            if (openList.hot >= 0)
+                ChooseListRow(combo, openList.hot);
+            else
+                CloseComboList();
+            return;
+        case KEY_ESCAPE:
+            CloseComboList();
+            return;
+        default:
+            return;  // the open list takes every key, as it takes every tap
+    }
 }
 
 void CloseComboList() {

@@ -41,6 +41,7 @@ LResult DialogManagerProc(Window dialog, std::uint32_t message, WParam wParam, L
         const LResult handled = record->dialogProcedure(dialog, message, wParam, lParam);
         if (handled) return handled;
     }
+    if (message == MSG_KEY_DOWN && DialogKey(dialog, int(wParam), lParam)) return 1;
     return DefaultWindowProc(dialog, message, wParam, lParam);
 }
 
@@ -95,12 +96,37 @@ Window MakeDialog(DialogTemplate dialogTemplate, Window owner, WindowProc proced
     SendMessage(dialog, MSG_INIT_DIALOG, 0, initParam);
     record = FindWindow(dialog);
     if (!record) return Window::NONE;
+    // The focus starts on the first tab stop, unless the procedure gave it elsewhere.
+    if (record->focus == Window::NONE) record->focus = NextTabStop(dialog, Window::NONE, false);
     if ((modal || (copy.style & STYLE_VISIBLE)) && !record->dialogEnded)
         ShowWindow(dialog, SHOW_NORMAL);
     return dialog;
 }
 
 }  // namespace
+
+bool DialogKey(Window dialog, int key, LParam held) {
+    const WindowRecord* record = FindWindow(dialog);
+    if (!record) return false;
+    switch (key) {
+        case KEY_TAB: {
+            const Window next = NextTabStop(dialog, record->focus, (held & KEY_HELD_SHIFT) != 0);
+            if (next == Window::NONE) return false;
+            SetFocus(next);
+            return true;
+        }
+        case KEY_ESCAPE:
+            return PressTitleBarOk(dialog);
+        case KEY_RETURN: {
+            // A focused push button takes Enter itself.
+            const WindowRecord* focus = FindWindow(record->focus);
+            if (focus && focus->kind == WindowKind::PUSH_BUTTON) return false;
+            return PressTitleBarOk(dialog);
+        }
+        default:
+            return false;
+    }
+}
 
 int DialogUnitsToPixels(int units) {
     return (units * 10 + (units >= 0 ? 3 : -3)) / 6;
@@ -166,6 +192,11 @@ Window GetDialogItem(Window dialog, int id) {
         if (const WindowRecord* control = FindWindow(child); control && control->id == id)
             return child;
     return Window::NONE;
+}
+
+int GetDialogItemId(Window control) {
+    const WindowRecord* record = FindWindow(control);
+    return record && IsControl(record->kind) ? record->id : -1;
 }
 
 bool SetDialogItemText(Window dialog, int id, std::string_view text) {

@@ -1,5 +1,5 @@
 // The headless back end, for tests: a virtual clock, taps injected at screen
-// coordinates, the screen readable as pixels, and a log of the sounds played.
+// coordinates and key presses, the screen readable as pixels, and a log of the sounds played.
 // The game never includes this header.
 #pragma once
 
@@ -39,6 +39,13 @@ public:
 
     // A tap at screen coordinates (0..239, 0..319).
     void Tap(int x, int y);
+    // A key pressed and released (KEY_* of platform.h) with the modifiers held
+    // (KEY_HELD_*): Alt goes down before the key and comes up after it.
+    void Key(int key, LParam held = 0);
+    void KeyDown(int key, LParam held = 0);
+    void KeyUp(int key);
+    // The desktop window lost the keyboard (Alt+Tab to another program).
+    void KeyboardLost();
     // Advances the virtual clock, delivering every timer that falls due on the way.
     void Advance(std::uint64_t milliseconds);
     // Moves the virtual clock in one jump: ticks due meanwhile merge into one.

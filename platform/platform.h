@@ -37,6 +37,8 @@ constexpr std::uint32_t MSG_CLOSE = 16;  // the default procedure destroys the w
 constexpr std::uint32_t MSG_QUIT = 18;
 constexpr std::uint32_t MSG_ERASE_BACKGROUND = 20;  // wParam: the Surface to erase
 constexpr std::uint32_t MSG_SETTING_CHANGE = 26;
+constexpr std::uint32_t MSG_KEY_DOWN = 256;  // to the focus; wParam: KEY_*, lParam: KEY_HELD_*
+constexpr std::uint32_t MSG_CHAR = 258;      // made by TranslateMessage; wParam: the character
 constexpr std::uint32_t MSG_INIT_DIALOG = 272;
 constexpr std::uint32_t MSG_COMMAND = 273;  // wParam: id | notification << 16; lParam: control
 constexpr std::uint32_t MSG_TIMER = 275;    // wParam: timer id
@@ -64,6 +66,34 @@ constexpr std::uint32_t CommandId(WParam wParam) {
 constexpr std::uint32_t CommandNotification(WParam wParam) {
     return std::uint32_t((wParam >> 16) & 0xFFFF);
 }
+
+// Key codes in the wParam of MSG_KEY_DOWN. Letters and digits are their own capital
+// characters ('A'..'Z', '0'..'9').
+constexpr int KEY_BACKSPACE = 0x08;
+constexpr int KEY_TAB = 0x09;
+constexpr int KEY_RETURN = 0x0D;
+constexpr int KEY_ALT = 0x12;  // Alt alone: the menu key
+constexpr int KEY_ESCAPE = 0x1B;
+constexpr int KEY_SPACE = 0x20;
+constexpr int KEY_PAGE_UP = 0x21;
+constexpr int KEY_PAGE_DOWN = 0x22;
+constexpr int KEY_END = 0x23;
+constexpr int KEY_HOME = 0x24;
+constexpr int KEY_LEFT = 0x25;
+constexpr int KEY_UP = 0x26;
+constexpr int KEY_RIGHT = 0x27;
+constexpr int KEY_DOWN = 0x28;
+constexpr int KEY_INSERT = 0x2D;
+constexpr int KEY_DELETE = 0x2E;
+constexpr int KEY_F1 = 0x70;  // F1..F12 follow on
+constexpr int KEY_F4 = 0x73;
+constexpr int KEY_F10 = 0x79;
+constexpr int KEY_F12 = 0x7B;
+constexpr int KEY_UNNAMED = 0xFF;  // any other key, modifiers aside
+// Modifier keys held with a key, in the lParam of MSG_KEY_DOWN and MSG_CHAR.
+constexpr LParam KEY_HELD_SHIFT = 0x1;
+constexpr LParam KEY_HELD_CTRL = 0x2;
+constexpr LParam KEY_HELD_ALT = 0x4;
 
 // Command ids with a fixed meaning.
 constexpr int ID_OK = 1;
@@ -137,12 +167,24 @@ void PostQuitMessage(int exitCode);
 bool PostMessage(Window window, std::uint32_t message, WParam wParam, LParam lParam);
 // Blocks until a message arrives: input, a due timer, a posted message. False on quit.
 bool GetMessage(Message* message);
+// For a key that types a character, posts MSG_CHAR to the same window.
 void TranslateMessage(const Message* message);
 LResult DispatchMessage(const Message* message);
 LResult SendMessage(Window window, std::uint32_t message, WParam wParam, LParam lParam);
 // Timer `id` on a window: MSG_TIMER every `milliseconds`; a tick that falls due while
 // one is pending merges into it.
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds);
+
+// ---- Keyboard focus ------------------------------------------------------------------
+// Keys go to the focus: a control of the window in front, or that window itself. A
+// control a key does nothing for passes it to its dialog. The focused control shows a
+// focus mark once the player has used a key.
+
+// The window that takes keys now; NONE when no window is shown.
+Window GetFocus();
+// Gives a control (or a window, for itself) the focus within its top-level window, which
+// keeps it while other windows come and go in front; returns the focus before.
+Window SetFocus(Window window);
 
 // ---- Dialogs -------------------------------------------------------------------------
 
@@ -156,6 +198,8 @@ Window CreateModelessDialog(Instance instance, DialogTemplate dialogTemplate, Wi
                             WindowProc procedure, LParam initParam);
 bool EndDialog(Window dialog, LResult result);
 Window GetDialogItem(Window dialog, int id);
+// The id a control has in its dialog; −1 for a window that is no control.
+int GetDialogItemId(Window control);
 bool SetDialogItemText(Window dialog, int id, std::string_view text);
 
 // Question box styles and answers.

@@ -37,6 +37,7 @@ struct State {
     std::vector<MenuBarButton> buttons;
     std::vector<MenuItemData> menu;
     int openButton = -1;  // the button whose drop-down menu is open
+    int highlighted = -1;  // the item the arrow keys are on; none in a menu opened by a tap
 
     Window question = Window::NONE;
     int answer = 0;
@@ -100,7 +101,84 @@ Rect OpenMenuRect(const std::vector<MenuItemData>& items) {
 void CloseMenu() {
     if (S().openButton < 0) return;
     S().openButton = -1;
+    S().highlighted = -1;
     MarkScreenDirty();
+}
+
+void ChooseMenuItem(const MenuItemData& item) {
+    CloseMenu();
+    PostMessage(S().menuParent, MSG_COMMAND, WParam(std::uint16_t(item.id)), 0);
+}
+
+bool Choosable(const MenuItemData& item) {
+    return !item.separator && item.popup.empty();
+}
+
+// The next item the arrow keys stop on after `from`, round the end (−1: from the top).
+int NextMenuItem(const std::vector<MenuItemData>& items, int from, bool up) {
+    const int count = int(items.size());
+    if (from < 0) from = up ? 0 : count - 1;
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((from + (up ? -step : step)) % count + count) % count;
+        if (Choosable(items[index])) return index;
+    }
+    return -1;
+}
+
+// A menu opened by a key shows its first item highlighted.
+void OpenMenuByKey(int button) {
+    State& s = S();
+    s.openButton = button;
+    const std::vector<MenuItemData>* items = OpenMenuItems();
+    s.highlighted = items ? NextMenuItem(*items, -1, false) : -1;
+    MarkScreenDirty();
+}
+
+// The bar's next button with a drop-down menu, round the end; −1 for none.
+int NextMenuButton(int from, int step) {
+    const State& s = S();
+    const int count = int(s.buttons.size());
+    for (int i = 1; i <= count; ++i) {
+        const int index = ((from + i * step) % count + count) % count;
+        const int dropDown = s.buttons[index].dropDown;
+        if (dropDown >= 0 && dropDown < int(s.menu.size())) return index;
+    }
+    return -1;
+}
+
+// Keys while a menu is open: the menu takes them all.
+void MenuKey(int key) {
+    State& s = S();
+    const std::vector<MenuItemData>* items = OpenMenuItems();
+    if (!items) {
+        CloseMenu();
+        return;
+    }
+    switch (key) {
+        case KEY_LEFT:
+        case KEY_RIGHT:
+            if (const int next = NextMenuButton(s.openButton, key == KEY_RIGHT ? 1 : -1); next >= 0)
+                OpenMenuByKey(next);
+            return;
+        case KEY_UP:
+        case KEY_DOWN:
+            if (const int next = NextMenuItem(*items, s.highlighted, key == KEY_UP);
+                next != s.highlighted) {
+                s.highlighted = next;
+                MarkScreenDirty();
+            }
+            return;
+        case KEY_RETURN:
+            if (s.highlighted >= 0) ChooseMenuItem((*items)[s.highlighted]);
+            return;
+        case KEY_ESCAPE:
+        case KEY_F10:
+        case KEY_ALT:
+            CloseMenu();
+            return;
+        default:
+            return;
+    }
 }
 
 void MenuTap(int x, int y) {
@@ -116,9 +194,7 @@ void MenuTap(int x, int y) {
         for (const MenuItemData& item : *items) {
             const int height = item.separator ? MENU_SEPARATOR_HEIGHT : MenuItemHeight();
             if (y >= top && y < top + height) {
-                if (item.separator || !item.popup.empty()) return;
-                CloseMenu();
-                PostMessage(s.menuParent, MSG_COMMAND, WParam(std::uint16_t(item.id)), 0);
+                if (Choosable(item)) ChooseMenuItem(item);
                 return;
             }
             top += height;
@@ -229,16 +305,54 @@ void DrawOpenMenu(Canvas& canvas) {
             top += MENU_SEPARATOR_HEIGHT;
             continue;
         }
+        const bool highlighted = int(&item - items->data()) == S().highlighted;
+        if (highlighted)
+            FillRect(canvas, Rect{menu.left + 1, top, menu.right - 1, top + MenuItemHeight()},
+                     COLOUR_NAVY, clip);
         const Rect row{menu.left + 1 + MENU_ITEM_PADDING, top, menu.right - 1,
                        top + MenuItemHeight()};
-        DrawLabel(canvas, row, MenuText(item.text), TextAlign::LEFT, COLOUR_BLACK, clip);
+        DrawLabel(canvas, row, MenuText(item.text), TextAlign::LEFT,
+                  highlighted ? COLOUR_WHITE : COLOUR_BLACK, clip);
         top += MenuItemHeight();
     }
+}
+
+// Keys answer as taps on the buttons would.
+void AnswerQuestion(Window box, int answer) {
+    if (const Window button = GetDialogItem(box, answer); button != Window::NONE)
+        SendMessage(button, MSG_TAP, 0, 0);
 }
 
 LResult QuestionBoxProc(Window box, std::uint32_t message, WParam wParam, LParam lParam) {
     State& s = S();
     switch (message) {
+        case MSG_KEY_DOWN:
+            switch (int(wParam)) {
+                case KEY_ESCAPE:  // No, or OK in a box that has only that
+                    AnswerQuestion(box, ANSWER_NO);
+                    AnswerQuestion(box, ID_OK);
+                    return 0;
+                case KEY_LEFT:
+                case KEY_RIGHT:
+                    if (const Window button =
+                            GetDialogItem(box, int(wParam) == KEY_LEFT ? ANSWER_YES : ANSWER_NO);
+                        button != Window::NONE)
+                        SetFocus(button);
+                    return 0;
+                case KEY_TAB: {
+                    const WindowRecord* record = FindWindow(box);
+                    const Window next = NextTabStop(box, record ? record->focus : Window::NONE,
+                                                    (lParam & KEY_HELD_SHIFT) != 0);
+                    if (next != Window::NONE) SetFocus(next);
+                    return 0;
+                }
+                default:
+                    return 0;
+            }
+        case MSG_CHAR:
+            if (wParam == 'y' || wParam == 'Y') AnswerQuestion(box, ANSWER_YES);
+            if (wParam == 'n' || wParam == 'N') AnswerQuestion(box, ANSWER_NO);
+            return 0;
         case MSG_COMMAND: {
             const int id = int(CommandId(wParam));
             if (id == ANSWER_YES || id == ANSWER_NO || id == ID_OK) {
@@ -309,13 +423,14 @@ Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
                           owner, QuestionBoxProc, GetStockBrush(STOCK_WHITE_BRUSH));
     if (box == Window::NONE) return Window::NONE;
     const std::uint32_t visible = STYLE_CHILD | STYLE_VISIBLE;
+    const std::uint32_t tabStop = visible | STYLE_TABSTOP;
     NewChildWindow(box, WindowKind::STATIC_TEXT, visible,
                    Rect{textLeft, caption + QUESTION_MARGIN, textLeft + textWidth,
                         caption + QUESTION_MARGIN + textHeight},
                    -1, text, ControlProc);
     const int centre = QUESTION_WIDTH / 2;
     auto button = [&](int x, int id, const char* label) {
-        NewChildWindow(box, WindowKind::PUSH_BUTTON, visible,
+        NewChildWindow(box, WindowKind::PUSH_BUTTON, tabStop,
                        Rect{x, buttonsTop, x + QUESTION_BUTTON_WIDTH, buttonsTop + buttonHeight},
                        id, label, ControlProc);
     };
@@ -325,6 +440,7 @@ Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
     } else {
         button(centre - QUESTION_BUTTON_WIDTH / 2, ID_OK, "OK");
     }
+    SetFocus(NextTabStop(box, Window::NONE, false));  // the first button
     return box;
 }
 
@@ -350,9 +466,7 @@ bool ShellTap(int x, int y) {
     // The question box is modal to the whole screen: it alone takes taps.
     if (IsWindow(s.question)) return !Contains(ScreenRectOf(s.question), x, y);
     if (y < TITLE_BAR_HEIGHT) {
-        const Window dialog = OkDialog();
-        if (dialog != Window::NONE && x >= OK_TAP_LEFT && IsWindowEnabled(dialog))
-            PostMessage(dialog, MSG_COMMAND, WParam(ID_OK), 0);
+        if (x >= OK_TAP_LEFT) PressTitleBarOk(OkDialog());
         return true;
     }
     if (y >= WORK_AREA_BOTTOM) {
@@ -360,6 +474,31 @@ bool ShellTap(int x, int y) {
         return true;
     }
     return false;
+}
+
+bool ShellKey(int key, LParam held) {
+    State& s = S();
+    if (ComboListOpen()) {
+        ComboListKey(key, held);
+        return true;
+    }
+    if (s.openButton >= 0) {
+        MenuKey(key);
+        return true;
+    }
+    if (key != KEY_F10 && key != KEY_ALT) return false;
+    // The menu key opens the first menu where a tap on the bar could open it.
+    if (!MenuBarAlive() || !IsWindowEnabled(s.menuParent) || IsWindow(s.question)) return false;
+    const int first = NextMenuButton(-1, 1);
+    if (first < 0) return false;
+    OpenMenuByKey(first);
+    return true;
+}
+
+bool PressTitleBarOk(Window dialog) {
+    if (dialog == Window::NONE || dialog != OkDialog() || !IsWindowEnabled(dialog)) return false;
+    PostMessage(dialog, MSG_COMMAND, WParam(ID_OK), 0);
+    return true;
 }
 
 Window ShellMenuBar() {

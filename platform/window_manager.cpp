@@ -236,6 +236,7 @@ void HandleInput(const InputEvent& event) {
             if (ShellTap(event.x, event.y)) return;
             const Window target = WindowAtPoint(event.x, event.y, true);
             if (target == Window::NONE) return;
+            TapMovesFocus(target);
             const Rect rect = ScreenRectOf(target);
             const LParam point = LParam((event.x - rect.left) | ((event.y - rect.top) << 16));
             PostMessage(target, MSG_TAP, 0, point);
@@ -252,6 +253,11 @@ void HandleInput(const InputEvent& event) {
         case InputEvent::RAISE:
             if (FindWindow(s.mainWindow)) SetForegroundWindow(s.mainWindow);
             CurrentBackend().Raise();
+            return;
+        case InputEvent::KEY_DOWN:
+        case InputEvent::KEY_UP:
+        case InputEvent::KEYS_RELEASED:
+            HandleKeyInput(event);
             return;
     }
 }
@@ -721,10 +727,6 @@ bool GetMessage(Message* message) {
     }
 }
 
-void TranslateMessage(const Message*) {
-    // There is no keyboard: taps need no translating.
-}
-
 LResult DispatchMessage(const Message* message) {
     if (!message) return 0;
     return SendMessage(message->window, message->message, message->wParam, message->lParam);
@@ -760,6 +762,7 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
 void ShutdownPlatform() {
     StopListening();
     ResetShell();
+    ResetKeyboard();
     ResetControls();
     ResetDialogs();
     ResetDrawing();

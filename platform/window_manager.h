@@ -87,6 +87,7 @@ struct WindowRecord {
     bool enabled = true;
     bool needsErase = false;
     bool destroying = false;
+    Window focus = Window::NONE;  // a top-level window's focused control, NONE for itself
 
     // Dialogs.
     WindowProc dialogProcedure = nullptr;
@@ -153,6 +154,22 @@ bool BrushColour(Brush brush, std::uint32_t* colour);
 // Resets the window manager for the next run.
 void ResetWindowManager();
 
+// ---- Keyboard (keyboard.cpp) ---------------------------------------------------------
+
+struct InputEvent;
+// A key from the back end: to the shell's open list or menu, or to the focus.
+void HandleKeyInput(const InputEvent& event);
+// A tap reached this window: a control that takes the focus takes it.
+void TapMovesFocus(Window window);
+// Whether a control takes the focus: a tab stop, or a picture that answers taps.
+bool TakesFocus(const WindowRecord& control);
+// The next control that takes the focus in the window's tab order after `from` (before
+// it, going backwards), round the end; NONE when none does.
+Window NextTabStop(Window window, Window from, bool backwards);
+// Whether the control shows its focus mark: it has the focus and a key has been used.
+bool ShowsFocusMark(const WindowRecord& control);
+void ResetKeyboard();
+
 // ---- Drawing (drawing.cpp) -----------------------------------------------------------
 
 ClipRect ToClip(const Rect& rect);
@@ -192,6 +209,9 @@ void ResetDrawing();
 
 // ---- Dialogs (dialogs.cpp) -----------------------------------------------------------
 
+// What a dialog does with a key that neither its procedure nor its control used: Tab
+// moves the focus; Escape, and Enter away from a push button, press the title bar's "ok".
+bool DialogKey(Window dialog, int key, LParam held);
 // Dialog units to pixels: 5/3 pixel each, rounded.
 int DialogUnitsToPixels(int units);
 void ResetDialogs();
@@ -212,6 +232,8 @@ bool ComboListOpen();
 void DrawComboList(Canvas& canvas);
 // A tap while the list is open; the list takes every tap.
 void ComboListTap(int x, int y);
+// A key while the list is open; the list takes every key.
+void ComboListKey(int key, LParam held);
 void CloseComboList();
 // Closes the list when it belongs to this window.
 void ComboListForget(Window window);
@@ -224,6 +246,11 @@ void DrawShell(Canvas& canvas);
 // A tap the shell takes (bars, menus, overlays, a question box's modality); false when
 // the tap belongs to the windows below.
 bool ShellTap(int x, int y);
+// A key the shell takes: every key while a menu is open, and the menu key (F10, or Alt
+// alone: KEY_ALT) when the menu bar can open; false when the key belongs to the focus.
+bool ShellKey(int key, LParam held);
+// The title bar's "ok" for this dialog, as a tap on it; false when it shows none.
+bool PressTitleBarOk(Window dialog);
 // The menu bar window, NONE before it is made.
 Window ShellMenuBar();
 // A window is going away: the shell and the controls drop what they held of it.

@@ -151,8 +151,9 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
             return 0;
         case MSG_COMMAND:
             return HandleCommand(window, wParam, lParam);
+        case MSG_KEY_DOWN:
         case MSG_TAP:
-            // Only the first tap matters: it ends the splash and brings the menu.
+            // Only the first tap (or key) matters: it ends the splash and brings the menu.
             if (gameState.splashShowing) {
                 gameState.splashShowing = false;
                 InvalidateRect(window, nullptr, true);

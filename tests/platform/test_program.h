@@ -50,7 +50,7 @@ struct Received {
 // What the program saw. The test reads it only while the program is idle.
 struct Seen {
     Window mainWindow = Window::NONE;
-    std::vector<Received> main;    // commands, timer ticks, taps and destroy at the main window
+    std::vector<Received> main;    // commands, ticks, taps, keys and destroy at the main window
     std::vector<Received> dialog;  // everything reaching the dialog procedures
     int firstControlId = 0;        // the control whose presence the dialog records
     std::function<void(Window)> paint;  // the main window's painting, when a test sets it
@@ -70,6 +70,8 @@ inline LResult MainProc(Window window, std::uint32_t message, WParam wParam, LPa
         case MSG_COMMAND:
         case MSG_TIMER:
         case MSG_TAP:
+        case MSG_KEY_DOWN:
+        case MSG_CHAR:
         case MSG_DESTROY:
             seen.main.push_back(Received{window, message, wParam, lParam});
             break;
