@@ -151,7 +151,8 @@ bool ControlUsesKey(WindowRecord& c, int key) {
 // A dotted rectangle: every other pixel of its outline inverted, visible on any ground.
 void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
     auto invert = [&](int x, int y) {
-        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom && (x + y) % 2 == 0)
+        if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom &&
+            (x + y) % 2 == 0)
             canvas.At(x, y) ^= 0xFFFFFF;
     };
     for (int x = r.left; x < r.right; ++x) {
@@ -164,17 +165,18 @@ void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
     }
 }
 
-// The board's cursor: a picture's focus mark, a ring two pixels wide round its edge in
-// black and white dashes, so that it shows on every tile, light or dark.
-void DrawPictureCursor(Canvas& canvas, const Rect& r, const ClipRect& clip) {
-    constexpr int RING = 2, DASH = 2;
+// The board's cursor: a picture's focus mark. A ring two pixels wide in black and white
+// dashes, just inside the tile's own frame, shows on every tile, light or dark.
+void DrawPictureCursor(Canvas& canvas, const Rect& tile, const ClipRect& clip) {
+    constexpr int INSET = 1, RING = 2, DASH = 2;
+    const Rect r{tile.left + INSET, tile.top + INSET, tile.right - INSET, tile.bottom - INSET};
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
-            const bool ring = x < r.left + RING || x >= r.right - RING || y < r.top + RING ||
-                              y >= r.bottom - RING;
+            const bool across = y < r.top + RING || y >= r.bottom - RING;
+            const bool ring = across || x < r.left + RING || x >= r.right - RING;
             if (!ring || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom)
                 continue;
-            const int along = (y < r.top + RING || y >= r.bottom - RING) ? x - r.left : y - r.top;
+            const int along = across ? x - r.left : y - r.top;
             canvas.At(x, y) = (along / DASH) % 2 == 0 ? COLOUR_BLACK : COLOUR_WHITE;
         }
     }
@@ -184,23 +186,23 @@ void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect
                    const ClipRect& clip) {
     switch (control.kind) {
         case WindowKind::PUSH_BUTTON:
-            DrawDottedFrame(canvas, Rect{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3},
-                            clip);
+            DrawDottedFrame(
+                canvas, Rect{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3}, clip);
             return;
         case WindowKind::CHECK_BOX: {
             // Round the box with a pixel to spare, reaching past a control cut to its box.
             const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
             const int top = rect.top + (rect.bottom - rect.top - size) / 2;
             const ClipRect around = VisibleClipOf(control.parent);
-            DrawDottedFrame(canvas, Rect{rect.left - 2, top - 2, rect.left + size + 2, top + size + 2},
-                            around);
+            DrawDottedFrame(
+                canvas, Rect{rect.left - 2, top - 2, rect.left + size + 2, top + size + 2}, around);
             return;
         }
         case WindowKind::COMBO_BOX: {
             const int height = rect.bottom - rect.top;
-            DrawDottedFrame(canvas,
-                            Rect{rect.left + 2, rect.top + 2, rect.right - height - 1, rect.bottom - 2},
-                            clip);
+            DrawDottedFrame(
+                canvas, Rect{rect.left + 2, rect.top + 2, rect.right - height - 1, rect.bottom - 2},
+                clip);
             return;
         }
         case WindowKind::PICTURE:

@@ -6,7 +6,7 @@
 namespace {
 
 struct State {
-    bool keyUsed = false;   // focus marks show from the first key on, never for taps alone
+    bool keyUsed = false;  // focus marks show from the first key on, never for taps alone
     bool altDown = false;
     bool altAlone = false;  // Alt went down and no other key followed yet
 };
@@ -65,8 +65,7 @@ Window NextTabStop(Window window, Window from, bool backwards) {
     int at = -1;
     for (Window child : record->children) {
         const WindowRecord* control = FindWindow(child);
-        if (!control || !(control->style & STYLE_TABSTOP) || !control->enabled ||
-            !control->visible)
+        if (!control || !(control->style & STYLE_TABSTOP) || !control->enabled || !control->visible)
             continue;
         if (child == from) at = int(stops.size());
         stops.push_back(child);

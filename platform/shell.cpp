@@ -36,7 +36,7 @@ struct State {
     Window menuParent = Window::NONE;
     std::vector<MenuBarButton> buttons;
     std::vector<MenuItemData> menu;
-    int openButton = -1;  // the button whose drop-down menu is open
+    int openButton = -1;   // the button whose drop-down menu is open
     int highlighted = -1;  // the item the arrow keys are on; none in a menu opened by a tap
 
     Window question = Window::NONE;

@@ -53,7 +53,8 @@ LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LPa
                                             FULLSCREEN_SIZE | FULLSCREEN_INPUT_PANEL_DOWN};
             InitFullScreenDialog(&info);
             ShellWindowCall(dialog, SHELL_TO_FRONT);
-            SetFocus(GetDialogItem(dialog, CellControlTable[CURSOR_START_ROW][CURSOR_START_COLUMN]));
+            SetFocus(
+                GetDialogItem(dialog, CellControlTable[CURSOR_START_ROW][CURSOR_START_COLUMN]));
             return 1;
         }
         case MSG_COMMAND: {

@@ -157,9 +157,9 @@ TEST_F(ControlKeys, TranslateMakesCharactersOfTypingKeysOnly) {
         int character;  // 0 for none
     };
     const Case cases[] = {
-        {'Y', 0, 'y'},          {'Y', KEY_HELD_SHIFT, 'Y'}, {'Y', KEY_HELD_CTRL, 0},
-        {'7', 0, '7'},          {KEY_SPACE, 0, ' '},        {KEY_RETURN, 0, '\r'},
-        {KEY_ESCAPE, 0, 0x1B},  {KEY_F1, 0, 0},             {KEY_LEFT, 0, 0},
+        {'Y', 0, 'y'},       {'Y', KEY_HELD_SHIFT, 'Y'}, {'Y', KEY_HELD_CTRL, 0}, {'7', 0, '7'},
+        {KEY_SPACE, 0, ' '}, {KEY_RETURN, 0, '\r'},      {KEY_ESCAPE, 0, 0x1B},   {KEY_F1, 0, 0},
+        {KEY_LEFT, 0, 0},
     };
     Focus(CHECK_BOX);
     for (const Case& c : cases) {
@@ -231,9 +231,9 @@ TEST(TitleBarOk, EscapeAndEnterPressItAsATapDoes) {
         auto session = Start();
         LResult result = 0;
         session->Call([&] {
-            result = RunModalDialog(ProgramInstance(),
-                                    FindDialogTemplate(ProgramInstance(), OK_DIALOG),
-                                    seen.mainWindow, OkDialogProc, 0);
+            result =
+                RunModalDialog(ProgramInstance(), FindDialogTemplate(ProgramInstance(), OK_DIALOG),
+                               seen.mainWindow, OkDialogProc, 0);
         });
         EXPECT_EQ(result, 0) << "still open";
         session->Key(key);
@@ -278,8 +278,8 @@ TEST(QuestionBoxKeys, AnswerAsTheButtonsWould) {
         auto session = Start();
         int answer = 0;
         session->Call([&] {
-            answer = MessageBox(seen.mainWindow, "Sure?", "Confirm...",
-                                QUESTION_YES_NO | QUESTION_ICON);
+            answer =
+                MessageBox(seen.mainWindow, "Sure?", "Confirm...", QUESTION_YES_NO | QUESTION_ICON);
         });
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
             EXPECT_EQ(answer, 0) << "answered before the last key";

@@ -129,8 +129,7 @@ TEST_F(KeyboardPlayTest, EachDialogWalksItsTemplatesTabStopsInOrder) {
         std::vector<int> order;  // from where the focus starts; empty: the dialog keeps it
     };
     const Case cases[] = {
-        {"Options", [this] { OptionsByKeys(); },
-         {IDC_PATTERN_BOX, IDC_COLOUR_BOX, IDC_SOUND_BOX}},
+        {"Options", [this] { OptionsByKeys(); }, {IDC_PATTERN_BOX, IDC_COLOUR_BOX, IDC_SOUND_BOX}},
         {"How To Play", [this] { HowToPlayByKeys(); }, {IDC_HELP_NEXT, IDC_HELP_PREVIOUS}},
         {"About", [this] { AboutByKeys(); }, {}},
     };
