@@ -556,6 +556,23 @@ void PushTouch(float normalisedX, float normalisedY) {
     SDL_PushEvent(&event);
 }
 
+void PushKey(const char* sdlName, bool down, std::intptr_t held) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDL_GetKeyFromName(sdlName);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    event.key.keysym.mod =
+        Uint16(((held & KEY_HELD_SHIFT) ? KMOD_LSHIFT : 0) |
+               ((held & KEY_HELD_CTRL) ? KMOD_LCTRL : 0) | ((held & KEY_HELD_ALT) ? KMOD_LALT : 0));
+    SDL_PushEvent(&event);
+}
+
+bool HasKeyboardFocus() {
+    return SDL_GetKeyboardFocus() == OpenSdlBackend().Window();
+}
+
 void PushClose() {
     OpenSdlBackend();
     SDL_Event event{};

@@ -33,6 +33,11 @@ void ResizeWindow(int width, int height);
 // Queues a left click or a finger touch as the windowing system would.
 void PushClick(int windowX, int windowY);
 void PushTouch(float normalisedX, float normalisedY);
+// Queues a key going down or up, as the windowing system would: the key by SDL's name
+// for it ("F10", "Left Alt"), the modifiers held as KEY_HELD_* flags.
+void PushKey(const char* sdlName, bool down, std::intptr_t held = 0);
+// Whether SDL gives the window the keyboard.
+bool HasKeyboardFocus();
 // The window's close button.
 void PushClose();
 std::string WindowTitle();

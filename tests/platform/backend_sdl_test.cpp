@@ -165,6 +165,53 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
         << "the surround clicks were dropped";
 }
 
+TEST_F(SdlBackendTest, KeysBecomeKeyCodesWithTheirModifiersAndModifiersAloneDoNot) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    Settle(backend);
+    // SDL's offscreen driver gives no window the keyboard, so the keys coming up are
+    // dropped here, as when the window lost the keyboard; with it (under Xvfb, the desktop
+    // keys test) they arrive: Alt alone opens the menu there.
+    ASSERT_FALSE(sdl_testing::HasKeyboardFocus());
+    struct Case {
+        const char* sdlName;
+        std::intptr_t held;
+        int key;  // 0: no input at all
+    };
+    const Case cases[] = {
+        {"A", KEY_HELD_SHIFT, 'A'},
+        {"Y", 0, 'Y'},
+        {"7", 0, '7'},
+        {"F10", 0, KEY_F10},
+        {"F4", KEY_HELD_ALT, KEY_F4},
+        {"Return", 0, KEY_RETURN},
+        {"Keypad Enter", 0, KEY_RETURN},
+        {"Escape", 0, KEY_ESCAPE},
+        {"Space", 0, KEY_SPACE},
+        {"Tab", KEY_HELD_SHIFT, KEY_TAB},
+        {"Down", KEY_HELD_ALT, KEY_DOWN},
+        {"Left Alt", KEY_HELD_ALT, KEY_ALT},
+        {"Right Alt", 0, KEY_ALT},
+        {";", 0, KEY_UNNAMED},
+        {"Left Shift", KEY_HELD_SHIFT, 0},
+        {"Right Ctrl", KEY_HELD_CTRL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sdlName);
+        sdl_testing::PushKey(c.sdlName, true, c.held);
+        sdl_testing::PushKey(c.sdlName, false);
+        InputEvent event;
+        if (c.key != 0) {
+            ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+            EXPECT_EQ(event.kind, InputEvent::KEY_DOWN);
+            EXPECT_EQ(event.key, c.key);
+            EXPECT_EQ(event.held, c.held);
+        }
+        EXPECT_FALSE(backend.WaitEvent(backend.Now() + 20, &event)) << "nothing else";
+    }
+}
+
 TEST_F(SdlBackendTest, WakeFromAnotherThreadEndsAWaitBeforeAndAfterTheWindow) {
     // The single-instance listener may wake the program before SDL has an event queue.
     Backend& backend = CurrentBackend();

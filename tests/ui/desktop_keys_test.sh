@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # As a person would, with the keyboard alone: runs the real game under Xvfb, presses keys
-# with xdotool (any key past the splash, F10 and Enter for New Game, then three jumps
+# with xdotool (any key past the splash, Alt alone and Enter for New Game, then three jumps
 # with the arrows, Enter and Space), and compares the window, cursor and all, with the
 # screen the headless back end renders for the same keys.
 #   desktop_keys_test.sh GAME SCREEN_STEPS
@@ -10,7 +10,7 @@ screen_steps=$2
 
 # Each key as xdotool names it and as the game's key code (decimal). On the full board
 # the cursor starts on row 5, column 5, beside the empty hole at column 6.
-keys=(space:32 F10:121 Return:13
+keys=(space:32 alt:18 Return:13
       Left:37 Return:13 Right:39 Right:39 Return:13             # (5,4) over (5,5) to (5,6)
       Left:37 Left:37 Left:37 Left:37 space:32 Right:39 Right:39 space:32   # (5,2) to (5,4)
       Up:38 Up:38 Right:39 Return:13 Down:40 Down:40 Return:13)  # (3,5) to (5,5)
