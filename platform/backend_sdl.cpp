@@ -3,6 +3,7 @@
 #include "platform/backend_sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
@@ -21,12 +22,21 @@ constexpr std::uint32_t SURROUND_COLOUR = 0x2B2B2B;  // around the screen in a l
 constexpr int COMFORTABLE_PERCENT = 90;              // of the display a new window may take
 constexpr int MIN_OPENING_SCALE = 2;
 
-// The audio device is opened once at a format of the system's liking; each clip is
-// converted to it once and kept. SDL_BuildAudioCVT rather than SDL_AudioStream: the
-// stream's resampler in SDL 2.26 drops frames.
+// The audio device is opened at a format of the system's liking when a clip starts and
+// closed, with SDL's whole audio subsystem, once it has ended: an open device has a
+// thread feeding it silence and SDL's ALSA driver polls for new cards ten times a
+// second, and a puzzle left open should cost nothing while it waits. Each clip is
+// converted to the device's format once and kept. SDL_BuildAudioCVT rather than
+// SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
 constexpr int AUDIO_WANTED_RATE = 44100;
 constexpr int AUDIO_WANTED_CHANNELS = 2;
 constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
+// How long the device stays open after the last clip has left the queue: the device's
+// own buffers play out meanwhile, and taps in quick succession reuse the open device.
+constexpr std::uint64_t AUDIO_LINGER_MS = 250;
+// After a failed attempt to open a device, sounds stay silent for this long before the
+// next attempt: a headset plugged in later is found, without retrying on every tap.
+constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
 
 // The key code of an SDL key; 0 for the modifier keys, which only qualify other keys.
 int KeyCodeOf(SDL_Keycode sym) {
@@ -112,7 +122,11 @@ private:
     bool TapAtWindowPoint(float windowX, float windowY, InputEvent* event);
     void Redraw();
     void ApplyIcon();
-    bool OpenAudio();
+    bool StartAudio();
+    void StopAudio();
+    void StopAudioWhenDone();
+    std::uint64_t AudioDeadline(std::uint64_t deadline);
+    std::uint64_t AudioMilliseconds(std::size_t bytes) const;
     const std::vector<Uint8>& ConvertedSamples(const SoundClip& clip);
 
     std::uint32_t startedSubsystems_ = 0;  // what this back end must quit again
@@ -130,9 +144,11 @@ private:
     bool eventsStarted_ = false;
     Uint32 wakeEventType_ = 0;
 
-    enum class Audio { NOT_TRIED, OPEN, UNAVAILABLE } audio_ = Audio::NOT_TRIED;
-    SDL_AudioDeviceID audioDevice_ = 0;
-    SDL_AudioSpec audioSpec_{};
+    SDL_AudioDeviceID audioDevice_ = 0;  // open only while a clip plays
+    std::uint64_t audioCheckAt_ = 0;     // when to look whether the clip has ended
+    bool audioFailedOnce_ = false;
+    std::uint64_t audioRetryAt_ = 0;  // no device: silent until then
+    SDL_AudioSpec audioSpec_{};       // the format the kept clips are converted to
     struct ConvertedClip {
         std::size_t sourceSize = 0;
         std::vector<Uint8> samples;
@@ -145,7 +161,7 @@ SdlBackend::~SdlBackend() {
         std::lock_guard lock(wakeMutex_);
         eventsStarted_ = false;
     }
-    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    StopAudio();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
     if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
@@ -272,6 +288,7 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
     if (!StartEvents()) {
         // Without an event queue nothing can arrive; sleep out the wait rather than spin.
         std::fprintf(stderr, "platform: no event queue: %s\n", SDL_GetError());
+        StopAudio();
         if (deadline == NO_DEADLINE) return false;
         const std::uint64_t now = Now();
         if (deadline > now) SDL_Delay(Uint32(std::min<std::uint64_t>(deadline - now, INT_MAX)));
@@ -286,9 +303,12 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
                 return true;
             }
         }
+        StopAudioWhenDone();
+        // A playing clip shortens the wait, so that the device is closed soon after.
+        const std::uint64_t wakeAt = AudioDeadline(deadline);
         SDL_Event sdlEvent;
         int got = 0;
-        if (deadline == NO_DEADLINE) {
+        if (wakeAt == NO_DEADLINE) {
             got = SDL_WaitEvent(&sdlEvent);
             if (got == 0) {
                 std::fprintf(stderr, "platform: waiting for events failed: %s\n", SDL_GetError());
@@ -297,8 +317,10 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
         } else {
             const std::uint64_t now = Now();
             if (now >= deadline) return false;
-            got = SDL_WaitEventTimeout(&sdlEvent,
-                                       int(std::min<std::uint64_t>(deadline - now, INT_MAX)));
+            if (now < wakeAt) {
+                got = SDL_WaitEventTimeout(&sdlEvent,
+                                           int(std::min<std::uint64_t>(wakeAt - now, INT_MAX)));
+            }
         }
         // A timeout comes back round to the deadline check: SDL may wake a little early.
         if (got != 0 && Translate(sdlEvent, event)) return true;
@@ -417,26 +439,95 @@ void SdlBackend::Wake(const InputEvent& event) {
     }
 }
 
-bool SdlBackend::OpenAudio() {
-    if (audio_ != Audio::NOT_TRIED) return audio_ == Audio::OPEN;
-    // No device is no failure: the game is simply silent.
-    audio_ = Audio::UNAVAILABLE;
+// libasound reports every card it cannot find on stderr through its error handler, eight
+// lines at the first sound on a machine without one. SDL loads the library itself; it is
+// loaded here first, and kept, so that its handler can be made quiet before SDL uses it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return;  // no ALSA here: nothing to quieten
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    auto setHandler =
+        reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler == nullptr) return;
+    setHandler(IgnoreAlsaError);
+}
+
+bool SdlBackend::StartAudio() {
+    if (audioDevice_ != 0) return true;
+    if (audioFailedOnce_ && Now() < audioRetryAt_) return false;
+    QuietAlsaErrors();
     if (!title_.empty()) SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title_.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    startedSubsystems_ |= SDL_INIT_AUDIO;
-    SDL_AudioSpec wanted{};
-    wanted.freq = AUDIO_WANTED_RATE;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = AUDIO_WANTED_CHANNELS;
-    wanted.samples = AUDIO_BUFFER_FRAMES;
-    // Whatever the device prefers: clips are converted to it, so SDL need not convert
-    // behind our back (through the stream that drops frames).
-    audioDevice_ =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &audioSpec_, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (audioDevice_ == 0) return false;
-    SDL_PauseAudioDevice(audioDevice_, 0);
-    audio_ = Audio::OPEN;
+    SDL_AudioSpec obtained{};
+    std::string reason;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+    } else {
+        startedSubsystems_ |= SDL_INIT_AUDIO;
+        SDL_AudioSpec wanted{};
+        wanted.freq = AUDIO_WANTED_RATE;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = AUDIO_WANTED_CHANNELS;
+        wanted.samples = AUDIO_BUFFER_FRAMES;
+        // Whatever the device prefers: clips are converted to it, so SDL need not convert
+        // behind our back (through the stream that drops frames).
+        audioDevice_ =
+            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (audioDevice_ == 0) reason = SDL_GetError();
+    }
+    if (audioDevice_ == 0) {
+        // No device is no failure: the game is simply silent. The subsystem goes too,
+        // taking with it any thread that would watch for cards.
+        StopAudio();
+        if (!audioFailedOnce_) {
+            std::fprintf(stderr, "platform: no audio device, playing silently (%s)\n",
+                         reason.c_str());
+        }
+        audioFailedOnce_ = true;
+        audioRetryAt_ = Now() + AUDIO_RETRY_MS;
+        return false;
+    }
+    if (obtained.freq != audioSpec_.freq || obtained.format != audioSpec_.format ||
+        obtained.channels != audioSpec_.channels) {
+        convertedClips_.clear();  // made for another device
+        audioSpec_ = obtained;
+    }
     return true;
+}
+
+void SdlBackend::StopAudio() {
+    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    if ((startedSubsystems_ & SDL_INIT_AUDIO) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        startedSubsystems_ &= ~std::uint32_t(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlBackend::StopAudioWhenDone() {
+    if (audioDevice_ == 0 || Now() < audioCheckAt_) return;
+    const Uint32 queued = SDL_GetQueuedAudioSize(audioDevice_);
+    if (queued == 0) {
+        StopAudio();
+        return;
+    }
+    // Still playing (a device slower than its clock, say): look again when it should end.
+    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_LINGER_MS;
+}
+
+std::uint64_t SdlBackend::AudioMilliseconds(std::size_t bytes) const {
+    const std::uint64_t bytesPerSecond = std::uint64_t(audioSpec_.freq) * audioSpec_.channels *
+                                         (SDL_AUDIO_BITSIZE(audioSpec_.format) / 8);
+    return std::uint64_t(bytes) * 1000 / std::max<std::uint64_t>(bytesPerSecond, 1);
+}
+
+std::uint64_t SdlBackend::AudioDeadline(std::uint64_t deadline) {
+    return audioDevice_ == 0 ? deadline : std::min(deadline, audioCheckAt_);
 }
 
 const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
@@ -469,11 +560,14 @@ const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
 }
 
 void SdlBackend::PlaySound(const SoundClip& clip) {
-    if (!OpenAudio()) return;
+    if (!StartAudio()) return;
     const std::vector<Uint8>& samples = ConvertedSamples(clip);
     // One voice: whatever is still queued of the last sound goes.
     SDL_ClearQueuedAudio(audioDevice_);
     if (!samples.empty()) SDL_QueueAudio(audioDevice_, samples.data(), Uint32(samples.size()));
+    // Queued first, then started: the first buffer the device takes is the clip's.
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_LINGER_MS;
 }
 
 SdlBackend& OpenSdlBackend() {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -300,6 +301,43 @@ TEST_F(SdlBackendTest, APlayedClipReachesTheAudioDevice) {
     InstallBackend(nullptr);
     std::remove(path.c_str());
     EXPECT_TRUE(heard) << "nothing but silence reached the device";
+}
+
+// Threads of this process now.
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST_F(SdlBackendTest, TheAudioDeviceClosesSoonAfterTheClipAndOpensAgainForTheNext) {
+    // An open device has a thread feeding it all the time; idle, there must be none.
+    const std::string path = ::testing::TempDir() + "backend_sdl_sleep.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    const int idleThreads = ThreadCount();
+    for (int clip = 0; clip < 2; ++clip) {
+        SCOPED_TRACE(clip == 0 ? "first clip" : "second clip");
+        std::remove(path.c_str());
+        ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+        EXPECT_GT(ThreadCount(), idleThreads) << "no device thread while the clip plays";
+        // The clip lasts 200 ms; the device may linger a little after it.
+        InputEvent event;
+        const std::uint64_t start = backend.Now();
+        EXPECT_FALSE(backend.WaitEvent(start + 1000, &event));
+        EXPECT_GE(backend.Now(), start + 1000) << "the wait ended before its deadline";
+        EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the clip";
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos) << "the clip was not heard";
+    }
+    InstallBackend(nullptr);
+    std::remove(path.c_str());
 }
 
 }  // namespace
