@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""The whole program under Xvfb, measured from outside, beside Debian's sgt-pegs.
+
+Start to first frame, resident memory, wake-ups and CPU while idle in three states (the
+title screen, mid-game, after a sound), CPU per clock tick and per tap, and the delay
+from a tap to its sound's first sample. Runs of the game and of sgt-pegs alternate; the
+table gives medians with the smallest and largest value. Run by hand:
+
+    benchmarks/whole_program.py build/tarnovelle [--runs 5] [--seconds 10]
+
+Needs Xvfb and the X libraries (libX11, libXtst) that the game's tests already need;
+sgt-pegs is measured when Debian's sgt-puzzles is installed.
+"""
+
+import argparse
+import ctypes
+import glob
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 240, 320
+SPLASH = (120, 150)
+GAME_BUTTON = (25, 308)
+NEW_GAME_ITEM = (40, 234)
+MARBLE = (85, 161)  # row 5, column 4 of the full board: a marble on every pattern start
+SETTLE_S = 1.5      # after a step, before measuring
+TAPS = 100
+TAP_INTERVAL_S = 0.1
+LATENCY_TAPS = 10
+
+# ---- X, through ctypes: finding windows, reading pixels, clicking (XTest) ----------------
+
+xlib = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                            ctypes.POINTER(ctypes.c_ulong),
+                            ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                            ctypes.POINTER(ctypes.c_uint)]
+xlib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+xlib.XFree.argtypes = [ctypes.c_void_p]
+xlib.XGetImage.restype = ctypes.c_void_p
+xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+xlib.XDestroyImage.argtypes = [ctypes.c_void_p]
+xlib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_int, ctypes.c_int,
+                                       ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                       ctypes.POINTER(ctypes.c_ulong)]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_ulong]
+xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                      ctypes.c_ulong]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("depth", ctypes.c_int), ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong),
+                ("klass", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+                ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("screen", ctypes.c_void_p)]
+
+
+class XImageHead(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+
+xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                      ctypes.POINTER(XWindowAttributes)]
+IS_VIEWABLE = 2
+Z_PIXMAP = 2
+
+
+class Display:
+    def __init__(self, name):
+        for _ in range(100):  # the server may still be starting
+            self.d = xlib.XOpenDisplay(name.encode())
+            if self.d:
+                break
+            time.sleep(0.05)
+        if not self.d:
+            sys.exit(f"cannot open display {name}")
+        self.root = xlib.XDefaultRootWindow(self.d)
+
+    def find_viewable(self, title):
+        """The viewable top-level window with this title, as (id, x, y, width, height)."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not xlib.XQueryTree(self.d, self.root, root, parent, children, count):
+            return None
+        found = None
+        for i in range(count.value):
+            window = children[i]
+            name = ctypes.c_char_p()
+            if xlib.XFetchName(self.d, window, ctypes.byref(name)) and name.value is not None:
+                matches = name.value.decode(errors="replace") == title
+                xlib.XFree(name)
+                if not matches:
+                    continue
+                attributes = XWindowAttributes()
+                xlib.XGetWindowAttributes(self.d, window, ctypes.byref(attributes))
+                if attributes.map_state != IS_VIEWABLE:
+                    continue
+                x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+                xlib.XTranslateCoordinates(self.d, window, self.root, 0, 0, x, y, child)
+                found = (window, x.value, y.value, attributes.width, attributes.height)
+        if children:
+            xlib.XFree(children)
+        return found
+
+    def strips(self, area, rows=8):
+        """A few rows of pixels across the area (x, y, width, height), as bytes."""
+        x, y, width, height = area
+        out = bytearray()
+        for i in range(rows):
+            image = xlib.XGetImage(self.d, self.root, x, y + (2 * i + 1) * height // (2 * rows),
+                                   width, 1, 0xFFFFFFFF, Z_PIXMAP)
+            if not image:
+                return None
+            head = XImageHead.from_address(image)
+            out += ctypes.string_at(head.data, head.bytes_per_line)
+            xlib.XDestroyImage(image)
+        return bytes(out)
+
+    def click(self, x, y):
+        xtst.XTestFakeMotionEvent(self.d, -1, x, y, 0)
+        xtst.XTestFakeButtonEvent(self.d, 1, 1, 0)
+        xtst.XTestFakeButtonEvent(self.d, 1, 0, 0)
+        xlib.XFlush(self.d)
+
+    def sync(self):
+        xlib.XSync(self.d, 0)
+
+
+# ---- /proc ---------------------------------------------------------------------------------
+
+def process_sample(pid):
+    """Context switches and CPU nanoseconds summed over the process's threads, the
+    process's own CPU clock ticks (utime + stime, dead threads included), and VmRSS in KiB."""
+    switches = cpu_ns = 0
+    for task in glob.glob(f"/proc/{pid}/task/*"):
+        try:
+            with open(f"{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+            with open(f"{task}/schedstat") as f:
+                cpu_ns += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that just ended
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])
+    rss = 0
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1])
+    return switches, cpu_ns, ticks, rss
+
+
+def measure(pid, seconds, during=None):
+    """Wake-ups a second and CPU milliseconds a second over `seconds`, running `during`
+    (which may click) meanwhile."""
+    s0, c0, t0, _ = process_sample(pid)
+    start = time.perf_counter()
+    if during:
+        during()
+    remaining = seconds - (time.perf_counter() - start)
+    if remaining > 0:
+        time.sleep(remaining)
+    elapsed = time.perf_counter() - start
+    s1, c1, t1, _ = process_sample(pid)
+    return {"wakeups": (s1 - s0) / elapsed, "cpu_ms": (c1 - c0) / 1e6 / elapsed,
+            "cpu_ms_ticks": (t1 - t0) * 1000 / os.sysconf("SC_CLK_TCK") / elapsed,
+            "elapsed": elapsed}
+
+
+# ---- One run of a program --------------------------------------------------------------------
+
+def start(command, env, display, title, timeout=10.0):
+    """Launches, returns (process, window, ms to mapped, ms to first frame)."""
+    begin = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    window = None
+    samples = []
+    mapped_at = None
+    while time.perf_counter() - begin < timeout:
+        if window is None:
+            window = display.find_viewable(title)
+            if window:
+                mapped_at = time.perf_counter()
+        if window:
+            strip = display.strips(window[1:])
+            samples.append((time.perf_counter(), strip))
+            if samples[-1][0] - mapped_at > SETTLE_S:
+                break
+        time.sleep(0.001)
+    if window is None:
+        process.kill()
+        sys.exit(f"{command[0]}: no window titled {title!r} appeared")
+    # The first frame is the first moment the window showed what it shows once settled.
+    final = samples[-1][1]
+    first = next(t for t, strip in samples if strip == final)
+    return process, window, (mapped_at - begin) * 1000, (first - begin) * 1000
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(3)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def screen_point(window, point):
+    _, x, y, width, height = window
+    scale = max(1, min(width // SCREEN_W, height // SCREEN_H))
+    left = (width - SCREEN_W * scale) // 2
+    top = (height - SCREEN_H * scale) // 2
+    return x + left + point[0] * scale + scale // 2, y + top + point[1] * scale + scale // 2
+
+
+def tap(display, window, point):
+    display.click(*screen_point(window, point))
+    display.sync()
+
+
+def game_run(game, env, display, seconds, audio_file):
+    result = {}
+    process, window, result["map_ms"], result["frame_ms"] = start([game], env, display,
+                                                                  "Tarnovelle")
+    pid = process.pid
+    try:
+        tap(display, window, SPLASH)
+        time.sleep(SETTLE_S)
+        result["rss_mb"] = process_sample(pid)[3] / 1024
+        title = measure(pid, seconds)
+        tap(display, window, GAME_BUTTON)
+        time.sleep(0.3)
+        tap(display, window, NEW_GAME_ITEM)
+        time.sleep(SETTLE_S)
+        mid = measure(pid, seconds)
+        tap(display, window, MARBLE)  # picks the marble up: a sound
+        time.sleep(SETTLE_S)
+        after = measure(pid, seconds)
+        for name, m in (("title", title), ("mid", mid), ("sound", after)):
+            result[f"{name}_wakeups"] = m["wakeups"]
+            result[f"{name}_cpu"] = m["cpu_ms"]
+        # The clock ticks once a second and nothing else happens mid-game.
+        result["tick_ms"] = mid["cpu_ms"]
+
+        # Taps on one marble put it down and pick it up again, each with its sound.
+        def taps():
+            for i in range(TAPS):
+                due = start_taps + i * TAP_INTERVAL_S
+                time.sleep(max(0.0, due - time.perf_counter()))
+                tap(display, window, MARBLE)
+        start_taps = time.perf_counter()
+        tapping = measure(pid, TAPS * TAP_INTERVAL_S + 0.5, taps)
+        result["tap_ms"] = (tapping["cpu_ms"] - mid["cpu_ms"]) * tapping["elapsed"] / TAPS
+
+        if audio_file:
+            delays = []
+            for _ in range(LATENCY_TAPS):
+                time.sleep(1.0)  # the device closes after each sound
+                if os.path.exists(audio_file):
+                    os.remove(audio_file)
+                tapped = time.perf_counter()
+                tap(display, window, MARBLE)
+                heard = None
+                while time.perf_counter() - tapped < 1.0:
+                    try:
+                        with open(audio_file, "rb") as f:
+                            if f.read().strip(b"\0"):
+                                heard = time.perf_counter()
+                                break
+                    except FileNotFoundError:
+                        pass
+                    time.sleep(0.0005)
+                if heard:
+                    delays.append((heard - tapped) * 1000)
+            result["latency_ms"] = statistics.median(delays) if delays else float("nan")
+    finally:
+        stop(process)
+    return result
+
+
+def pegs_run(pegs, env, display, seconds):
+    result = {}
+    process, _, result["map_ms"], result["frame_ms"] = start([pegs], env, display, "Pegs")
+    try:
+        result["rss_mb"] = process_sample(process.pid)[3] / 1024
+        idle = measure(process.pid, seconds)
+        result["idle_wakeups"] = idle["wakeups"]
+        result["idle_cpu"] = idle["cpu_ms"]
+    finally:
+        stop(process)
+    return result
+
+
+# ---- The table -------------------------------------------------------------------------------
+
+def spread(values, digits):
+    values = [v for v in values if v == v]  # NaN: not measured
+    if not values:
+        return "–"
+    median = statistics.median(values)
+    return f"{median:.{digits}f} ({min(values):.{digits}f}–{max(values):.{digits}f})"
+
+
+def in_private_network_namespace():
+    """Re-runs this script in a network namespace of its own, when the system allows it:
+    abstract Unix sockets (the game's one-copy rendezvous, the X server's socket) are one
+    namespace for the whole machine, and a copy of the game started elsewhere (a test,
+    say) would otherwise take over our launches."""
+    if os.environ.get("TARNOVELLE_BENCH_PRIVATE") or not shutil.which("unshare"):
+        return
+    for flags in (["-n"], ["-rn"]):
+        if subprocess.run(["unshare", *flags, "true"], stderr=subprocess.DEVNULL).returncode == 0:
+            os.environ["TARNOVELLE_BENCH_PRIVATE"] = "1"
+            os.execvp("unshare", ["unshare", *flags, sys.executable, *sys.argv])
+    print("note: running without a network namespace of its own", file=sys.stderr)
+
+
+def main():
+    in_private_network_namespace()
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("game", help="the tarnovelle executable")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=10.0, help="length of each idle window")
+    parser.add_argument("--pegs", default=shutil.which("sgt-pegs") or "/usr/games/sgt-pegs")
+    args = parser.parse_args()
+    game = os.path.abspath(args.game)
+    have_pegs = os.access(args.pegs, os.X_OK)
+
+    work = tempfile.mkdtemp(prefix="tarnovelle-bench-")
+    display_pipe = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_pipe[1]), "-screen", "0",
+                             "800x800x24", "-nolisten", "tcp", "-noreset", "-br"],
+                            pass_fds=[display_pipe[1]], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(display_pipe[1])
+    number = os.read(display_pipe[0], 16).decode().strip()
+    os.close(display_pipe[0])
+    try:
+        display_name = f":{number}"
+        display = Display(display_name)  # stays connected: Xvfb never resets between runs
+        base = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=work)
+        base.pop("WAYLAND_DISPLAY", None)
+        audio_file = os.path.join(work, "audio.raw")
+        # With no device: SDL's own choice, on a machine without a sound server or card.
+        # With one: SDL's disk driver plays in real time into a file, which also shows
+        # when a sound begins.
+        environments = {
+            "no device": base,
+            "device": dict(base, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file),
+        }
+        results = {name: [] for name in environments}
+        pegs_results = []
+        for run in range(args.runs):
+            for name, env in environments.items():
+                print(f"run {run + 1}/{args.runs}: tarnovelle, {name}", file=sys.stderr)
+                results[name].append(game_run(game, env, display, args.seconds,
+                                              audio_file if name == "device" else None))
+            if have_pegs:
+                print(f"run {run + 1}/{args.runs}: sgt-pegs", file=sys.stderr)
+                pegs_results.append(pegs_run(args.pegs, base, display, args.seconds))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+    def col(rows, key, digits=1):
+        return spread([r[key] for r in rows if key in r], digits)
+
+    quiet, loud = results["no device"], results["device"]
+    both = quiet + loud
+    rows = [
+        ("Window mapped, ms", col(both, "map_ms", 0), col(pegs_results, "map_ms", 0)),
+        ("Start to first frame, ms", col(both, "frame_ms", 0), col(pegs_results, "frame_ms", 0)),
+        ("Resident memory, MB (title screen)", col(both, "rss_mb"), col(pegs_results, "rss_mb")),
+    ]
+    for label, rows_of in (("no sound device", quiet), ("sound device", loud)):
+        for state, key in (("title screen", "title"), ("mid-game", "mid"),
+                           ("1 s after a sound", "sound")):
+            rows.append((f"Wake-ups/s, {state}, {label}", col(rows_of, f"{key}_wakeups"),
+                         col(pegs_results, "idle_wakeups")))
+            rows.append((f"CPU ms/s, {state}, {label}", col(rows_of, f"{key}_cpu", 3),
+                         col(pegs_results, "idle_cpu", 3)))
+    rows += [
+        ("CPU ms per clock tick", col(both, "tick_ms", 3), "–"),
+        ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3), "–"),
+        ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3), "–"),
+        ("Tap to first sample, ms (disk driver)", col(loud, "latency_ms"), "–"),
+    ]
+    if have_pegs and pegs_results:
+        ratios = [g["frame_ms"] / p["frame_ms"]
+                  for g, p in zip(quiet, pegs_results)] + \
+                 [g["frame_ms"] / p["frame_ms"] for g, p in zip(loud, pegs_results)]
+        rows.append(("First frame, Tarnovelle ÷ sgt-pegs (same run)", spread(ratios, 2), "1"))
+    print(f"\n{args.runs} runs, {args.seconds:g} s idle windows; median (min–max)\n")
+    print("| measure | Tarnovelle | sgt-pegs |")
+    print("|---|---|---|")
+    for label, ours, theirs in rows:
+        print(f"| {label} | {ours} | {theirs if have_pegs else 'not installed'} |")
+
+
+if __name__ == "__main__":
+    main()
