@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas.h"
 
@@ -29,6 +30,11 @@ struct SoundClip {
 
 constexpr std::uint64_t NO_DEADLINE = ~std::uint64_t(0);
 
+// A part of the screen, in screen pixels: columns left..right-1, rows top..bottom-1.
+struct ScreenArea {
+    int left, top, right, bottom;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -36,6 +42,12 @@ public:
     virtual bool OpenDisplay(std::string* error) = 0;
     // Shows the 240 × 320 screen.
     virtual void Present(const Canvas& screen) = 0;
+    // Shows the screen where only these areas changed since the last frame. A back end
+    // that can send just those parts to the display says so here; the others show it all.
+    virtual void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
+        (void)areas;
+        Present(screen);
+    }
     // Waits for the next input until `deadline` (milliseconds on Now()); false when none
     // came: the deadline passed, or the wait was otherwise ended early.
     virtual bool WaitEvent(std::uint64_t deadline, InputEvent* event) = 0;

@@ -105,6 +105,7 @@ public:
 
     bool OpenDisplay(std::string* error) override;
     void Present(const Canvas& screen) override;
+    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override;
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
     std::uint64_t Now() override { return SDL_GetTicks64(); }
     void PlaySound(const SoundClip& clip) override;
@@ -134,6 +135,10 @@ private:
     // The last frame, kept so that an exposed or resized window can be drawn again.
     Canvas frame_;
     SDL_Surface* frameSurface_ = nullptr;  // wraps frame_'s pixels
+    // The window surface last drawn whole, and its size: only into that one may parts
+    // of a frame go (a resized window gets a new surface, surround and all).
+    SDL_Surface* drawnSurface_ = nullptr;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
     std::string title_;
     Canvas icon_;
 
@@ -164,6 +169,7 @@ SdlBackend::~SdlBackend() {
     StopAudio();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    drawnSurface_ = nullptr;
     if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
@@ -263,6 +269,42 @@ void SdlBackend::Present(const Canvas& screen) {
     Redraw();
 }
 
+void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
+    for (const ScreenArea& area : areas) {
+        if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
+            area.bottom > SCREEN_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
+            std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
+                         area.left, area.top, area.right, area.bottom);
+            std::abort();
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            const std::size_t start = std::size_t(y) * SCREEN_WIDTH + std::size_t(area.left);
+            std::copy_n(screen.pixels.begin() + std::ptrdiff_t(start), area.right - area.left,
+                        frame_.pixels.begin() + std::ptrdiff_t(start));
+        }
+    }
+    if (window_ == nullptr) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr || frameSurface_ == nullptr || target != drawnSurface_ ||
+        target->w != drawnWidth_ || target->h != drawnHeight_) {
+        Redraw();
+        return;
+    }
+    // Each area scaled on its own lands on exactly the pixels a scaled whole frame would
+    // give it, and only those rectangles go to the display.
+    const ScreenPlacement place = PlaceScreen(target->w, target->h);
+    std::vector<SDL_Rect> sent;
+    sent.reserve(areas.size());
+    for (const ScreenArea& area : areas) {
+        SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        SDL_Rect to{place.left + area.left * place.scale, place.top + area.top * place.scale,
+                    from.w * place.scale, from.h * place.scale};
+        SDL_BlitScaled(frameSurface_, &from, target, &to);
+        sent.push_back(to);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
+}
+
 void SdlBackend::Redraw() {
     if (window_ == nullptr) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
@@ -274,6 +316,9 @@ void SdlBackend::Redraw() {
                                                32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
+    drawnSurface_ = target;
+    drawnWidth_ = target->w;
+    drawnHeight_ = target->h;
     const ScreenPlacement place = PlaceScreen(target->w, target->h);
     SDL_FillRect(target, nullptr,
                  SDL_MapRGB(target->format, (SURROUND_COLOUR >> 16) & 0xFF,

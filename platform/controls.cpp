@@ -103,7 +103,7 @@ void ChooseListRow(WindowRecord& combo, int index) {
     CloseComboList();
     if (index == combo.selected) return;
     combo.selected = index;
-    MarkScreenDirty();
+    MarkWindowDirty(HandleOf(combo));
     // Posted, not sent: the tap is handled inside the message loop's wait for input.
     PostMessage(combo.parent, MSG_COMMAND,
                 WParam(std::uint16_t(combo.id)) | (WParam(NOTIFY_SELECTION_CHANGE) << 16),
@@ -289,7 +289,7 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
                 case WindowKind::CHECK_BOX:
                     if ((c.style & BUTTON_KIND_MASK) == BUTTON_AUTO_CHECK_BOX) {
                         c.checked = !c.checked;
-                        MarkScreenDirty();
+                        MarkWindowDirty(control);
                     }
                     SendCommand(c, NOTIFY_CLICKED);
                     break;
@@ -315,7 +315,7 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
         case CHECKBOX_SET:
             if (c.kind == WindowKind::CHECK_BOX && c.checked != (wParam != 0)) {
                 c.checked = wParam != 0;
-                MarkScreenDirty();
+                MarkWindowDirty(control);
             }
             return 0;
         case COMBO_ADD_ITEM: {
@@ -324,7 +324,7 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
                 PlatformFailure("a combo box is full (COMBO_ITEM_CAPACITY)");
             const char* text = reinterpret_cast<const char*>(lParam);
             c.items.emplace_back(text ? text : "");
-            MarkScreenDirty();
+            MarkWindowDirty(control);
             return LResult(c.items.size() - 1);
         }
         case COMBO_GET_INDEX:
@@ -348,19 +348,20 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
             const int chosen = (index >= 0 && index < int(c.items.size())) ? index : -1;
             if (chosen != c.selected) {
                 c.selected = chosen;
-                MarkScreenDirty();
+                MarkWindowDirty(control);
             }
             return chosen;
         }
         case PICTURE_SET_IMAGE: {
             if (c.kind != WindowKind::PICTURE || wParam != IMAGE_BITMAP) return 0;
             const Bitmap previous = c.image;
+            MarkWindowDirty(control);  // the old picture's area, then the new one's
             c.image = Bitmap(std::uint32_t(lParam));
             if (const Canvas* pixels = BitmapPixels(c.image)) {
                 c.rect.right = c.rect.left + pixels->width;
                 c.rect.bottom = c.rect.top + pixels->height;
             }
-            MarkScreenDirty();
+            MarkWindowDirty(control);
             return LResult(previous);
         }
         default:

@@ -85,13 +85,60 @@ bool ClipEmpty(const ClipRect& clip) {
     return clip.left >= clip.right || clip.top >= clip.bottom;
 }
 
+void AddArea(std::vector<ClipRect>& areas, ClipRect area, std::size_t capacity) {
+    auto join = [](const ClipRect& a, const ClipRect& b) {
+        return ClipRect{std::min(a.left, b.left), std::min(a.top, b.top),
+                        std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    };
+    if (ClipEmpty(area)) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = areas.begin(); it != areas.end(); ++it) {
+            if (it->left > area.right || area.left > it->right || it->top > area.bottom ||
+                area.top > it->bottom)
+                continue;
+            area = join(area, *it);
+            areas.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    areas.push_back(area);
+    if (areas.size() > capacity) {
+        // Many small changes: one area around them all is as good.
+        ClipRect all = areas.front();
+        for (const ClipRect& other : areas) all = join(all, other);
+        areas.assign(1, all);
+    }
+}
+
+bool CopyChangedArea(Canvas& target, const Canvas& source, const ClipRect& area) {
+    bool changed = false;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::size_t start = std::size_t(y) * source.width + area.left;
+        const auto from = source.pixels.begin() + std::ptrdiff_t(start);
+        const auto to = target.pixels.begin() + std::ptrdiff_t(start);
+        const std::ptrdiff_t count = area.right - area.left;
+        if (!std::equal(from, from + count, to)) {
+            std::copy(from, from + count, to);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 bool Contains(const Rect& rect, int x, int y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
+// The part of `canvas` drawing may reach: on the screen, only the area being composed.
+ClipRect Drawable(const Canvas& canvas) {
+    const ClipRect whole{0, 0, canvas.width, canvas.height};
+    return &canvas == &ScreenCanvas() ? Intersect(whole, ComposeClip()) : whole;
+}
+
 void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip) {
-    const ClipRect area =
-        Intersect(Intersect(ToClip(rect), clip), ClipRect{0, 0, canvas.width, canvas.height});
+    const ClipRect area = Intersect(Intersect(ToClip(rect), clip), Drawable(canvas));
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) canvas.At(x, y) = colour;
 }
@@ -138,9 +185,8 @@ void FillArrow(Canvas& canvas, int centreX, int centreY, int width, bool down, s
 }
 
 void CopyCanvas(Canvas& target, int x, int y, const Canvas& source, const ClipRect& clip) {
-    const ClipRect area =
-        Intersect(Intersect(ClipRect{x, y, x + source.width, y + source.height}, clip),
-                  ClipRect{0, 0, target.width, target.height});
+    const ClipRect area = Intersect(
+        Intersect(ClipRect{x, y, x + source.width, y + source.height}, clip), Drawable(target));
     for (int ty = area.top; ty < area.bottom; ++ty)
         for (int tx = area.left; tx < area.right; ++tx)
             target.At(tx, ty) = source.At(tx - x, ty - y);
@@ -192,7 +238,7 @@ int DrawTextInRect(Canvas& canvas, const Rect& rect, std::string_view text, Text
                    bool wordBreak, std::uint32_t colour, const ClipRect& clip, bool bold) {
     const std::vector<std::string> lines = WrapText(text, rect.right - rect.left, wordBreak);
     const int lineHeight = TextLineHeight();
-    const ClipRect area = Intersect(clip, ToClip(rect));
+    const ClipRect area = Intersect(Intersect(clip, ToClip(rect)), Drawable(canvas));
     int y = rect.top;
     for (const std::string& line : lines) {
         if (!line.empty() && !ClipEmpty(area) && y < area.bottom) {
@@ -315,14 +361,25 @@ bool BlockCopy(Surface target, int x, int y, int width, int height, Surface sour
     // The source's own origin and edges: pixels outside it are left alone.
     const int fromX = from->onScreen ? from->originX + sourceX : sourceX;
     const int fromY = from->onScreen ? from->originY + sourceY : sourceY;
-    const ClipRect area =
+    const ClipRect area = Intersect(
         Intersect(to->clip, ClipRect{to->originX + x, to->originY + y, to->originX + x + width,
-                                     to->originY + y + height});
+                                     to->originY + y + height}),
+        Drawable(screen));
     const int shiftX = fromX - (to->originX + x), shiftY = fromY - (to->originY + y);
     const ClipRect readable = Intersect(
         area, ClipRect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
     if (ClipEmpty(readable)) return true;
     if (pixels == &screen) {
+        // Outside the area being composed the screen still holds the last frame, not
+        // this one's lower layers: such a copy waits for a composition of the whole.
+        const ClipRect read{readable.left + shiftX, readable.top + shiftY,
+                            readable.right + shiftX, readable.bottom + shiftY};
+        const ClipRect inside = Intersect(read, ComposeClip());
+        if (inside.left != read.left || inside.top != read.top || inside.right != read.right ||
+            inside.bottom != read.bottom) {
+            MarkScreenDirty();
+            return true;
+        }
         const Canvas copy = screen;  // a copy within the screen may overlap itself
         for (int ty = readable.top; ty < readable.bottom; ++ty)
             for (int tx = readable.left; tx < readable.right; ++tx)

@@ -36,6 +36,8 @@ constexpr Window OTHER_COPY_WINDOW = Window(0xFFFFFFFFu);
 // Composition that keeps finding new work (a paint handler invalidating itself) gives up
 // after this many rounds until the next input, rather than spinning.
 constexpr int COMPOSE_ROUNDS_PER_WAIT = 3;
+// Separate areas waiting to be composed; past this they merge into one.
+constexpr std::size_t DIRTY_AREA_CAPACITY = 8;
 
 struct State {
     std::array<WindowRecord, WINDOW_CAPACITY> windows;
@@ -52,7 +54,11 @@ struct State {
     std::string lastError;
     std::string otherCopyClass, otherCopyTitle;
     bool dirty = true;
+    // What must be composed again, in screen pixels: a few areas that neither overlap
+    // nor touch. The whole screen to begin with.
+    std::vector<ClipRect> dirtyAreas{ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
     bool composing = false;
+    ClipRect composeClip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     int composeRounds = 0;
     Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
     Canvas presented;
@@ -197,15 +203,38 @@ void DrawChildren(Canvas& canvas, const WindowRecord& parent, const Rect& parent
     }
 }
 
-// The screen is small enough to redraw whole: every visible window from the bottom up,
-// each erased and painted by its own procedure, then its controls, then the shell.
-void Compose() {
+// Whether a window above this one, painting all of its own rectangle, hides all of the
+// window inside `area`: a screen covered by a full-screen dialog need not be painted.
+bool HiddenInArea(std::size_t zIndex, const ClipRect& area) {
     State& s = S();
-    s.dirty = false;
-    s.composing = true;
-    std::fill(s.screen.pixels.begin(), s.screen.pixels.end(), COLOUR_WHITE);
+    const ClipRect part = Intersect(ToClip(s.windows[s.zOrder[zIndex]].rect), area);
+    std::uint32_t colour = 0;
+    for (std::size_t above = zIndex + 1; above < s.zOrder.size(); ++above) {
+        const WindowRecord& cover = s.windows[s.zOrder[above]];
+        const ClipRect covered = Intersect(ToClip(cover.rect), part);
+        if (cover.visible && BrushColour(cover.background, &colour) &&
+            covered.left == part.left && covered.top == part.top && covered.right == part.right &&
+            covered.bottom == part.bottom)
+            return true;
+    }
+    return false;
+}
+
+// One area of the screen drawn again: every visible window there from the bottom up,
+// each erased and painted by its own procedure, then its controls, then the shell. All
+// drawing is cut to the area (ComposeClip), so the pixels come out as a whole redraw
+// would make them.
+void ComposeArea(const ClipRect& area) {
+    State& s = S();
+    s.composeClip = area;
+    FillRect(s.screen, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOUR_WHITE, area);
     std::vector<Window> order;
-    for (int slot : s.zOrder) order.push_back(HandleOf(s.windows[slot]));
+    for (std::size_t i = 0; i < s.zOrder.size(); ++i) {
+        const WindowRecord& record = s.windows[s.zOrder[i]];
+        if (record.visible && !ClipEmpty(Intersect(ToClip(record.rect), area)) &&
+            !HiddenInArea(i, area))
+            order.push_back(HandleOf(record));
+    }
     for (Window window : order) {
         WindowRecord* record = FindWindow(window);
         if (!record || !record->visible) continue;
@@ -214,15 +243,33 @@ void Compose() {
         record = FindWindow(window);
         if (!record || !record->visible) continue;
         record->needsErase = false;
-        DrawChildren(s.screen, *record, ScreenRectOf(window), VisibleClipOf(window));
+        DrawChildren(s.screen, *record, ScreenRectOf(window),
+                     Intersect(VisibleClipOf(window), area));
     }
     DrawShell(s.screen);
+}
+
+void Compose() {
+    State& s = S();
+    const std::vector<ClipRect> areas = std::move(s.dirtyAreas);
+    s.dirtyAreas.clear();
+    s.dirty = false;
+    s.composing = true;
+    for (const ClipRect& area : areas) ComposeArea(area);
     s.composing = false;
-    if (!s.presentedOnce || s.screen.pixels != s.presented.pixels) {
+    s.composeClip = ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (!s.presentedOnce) {
         CurrentBackend().Present(s.screen);
         s.presented = s.screen;
         s.presentedOnce = true;
+        return;
     }
+    // Only what really changed goes out: a repainted area often looks as it did.
+    std::vector<ScreenArea> changed;
+    for (const ClipRect& area : areas)
+        if (CopyChangedArea(s.presented, s.screen, area))
+            changed.push_back(ScreenArea{area.left, area.top, area.right, area.bottom});
+    if (!changed.empty()) CurrentBackend().PresentAreas(s.screen, changed);
 }
 
 // ---- Input ----
@@ -334,7 +381,7 @@ Window NewChildWindow(Window parent, WindowKind kind, std::uint32_t style, const
     record.text = text;
     record.visible = (style & STYLE_VISIBLE) != 0;
     FindWindow(parent)->children.push_back(window);
-    MarkScreenDirty();
+    MarkWindowDirty(window);
     return window;
 }
 
@@ -443,8 +490,14 @@ void MoveWindowTo(Window window, const Rect& rect) {
     if (old.left == rect.left && old.top == rect.top && old.right == rect.right &&
         old.bottom == rect.bottom)
         return;
+    if (IsTopLevel(*record)) {
+        record->rect = rect;
+        MarkScreenDirty();  // the shell's bars may speak for it
+        return;
+    }
+    MarkWindowDirty(window);
     record->rect = rect;
-    MarkScreenDirty();
+    MarkWindowDirty(window);
 }
 
 Canvas& ScreenCanvas() {
@@ -456,7 +509,25 @@ bool Composing() {
 }
 
 void MarkScreenDirty() {
-    S().dirty = true;
+    MarkScreenDirty(Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+}
+
+void MarkScreenDirty(const Rect& rect) {
+    State& s = S();
+    ClipRect area = Intersect(ToClip(rect), ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+    if (ClipEmpty(area)) return;
+    s.dirty = true;
+    AddArea(s.dirtyAreas, area, DIRTY_AREA_CAPACITY);
+}
+
+void MarkWindowDirty(Window window) {
+    if (!IsWindowVisible(window)) return;
+    const ClipRect clip = VisibleClipOf(window);
+    MarkScreenDirty(Rect{clip.left, clip.top, clip.right, clip.bottom});
+}
+
+ClipRect ComposeClip() {
+    return S().composeClip;
 }
 
 void PostWakeUp() {
@@ -578,8 +649,13 @@ bool ShowWindow(Window window, int showCommand) {
     const bool wasVisible = record->visible;
     const bool visible = showCommand != SHOW_HIDE;
     if (visible != wasVisible) {
+        // A top-level window changes what the title bar and the menu bar show too.
+        if (!IsTopLevel(*record)) MarkWindowDirty(window);
         record->visible = visible;
-        MarkScreenDirty();
+        if (IsTopLevel(*record))
+            MarkScreenDirty();
+        else
+            MarkWindowDirty(window);
     }
     return wasVisible;
 }
@@ -600,7 +676,10 @@ bool UpdateWindow(Window window) {
 
 bool InvalidateRect(Window window, const Rect*, bool) {
     if (window != Window::NONE && !FindWindow(window)) return false;
-    if (window == Window::NONE || IsWindowVisible(window)) MarkScreenDirty();
+    if (window == Window::NONE)
+        MarkScreenDirty();
+    else
+        MarkWindowDirty(window);
     return true;
 }
 
@@ -634,6 +713,9 @@ bool DestroyWindow(Window window) {
     if (!record) return false;
     if (record->destroying) return true;
     record->destroying = true;
+    // A control takes its own area with it; a screen, dialog or the menu bar, the shell's too.
+    const bool wholeScreen = IsTopLevel(*record) || record->kind == WindowKind::MENU_BAR;
+    if (!wholeScreen) MarkWindowDirty(window);
 
     // What the window owns goes first, the topmost first.
     for (bool found = true; found;) {
@@ -662,7 +744,7 @@ bool DestroyWindow(Window window) {
     s.zOrder.erase(std::remove(s.zOrder.begin(), s.zOrder.end(), slot), s.zOrder.end());
     if (s.mainWindow == window) s.mainWindow = Window::NONE;
     *record = WindowRecord{};
-    MarkScreenDirty();
+    if (wholeScreen) MarkScreenDirty();
     return true;
 }
 
@@ -680,7 +762,11 @@ bool SetWindowText(Window window, std::string_view text) {
     if (!record) return false;
     if (record->text == text) return true;
     record->text = text;
-    MarkScreenDirty();
+    // A top-level window's title shows in the title bar; a control's text in the control.
+    if (IsTopLevel(*record))
+        MarkScreenDirty();
+    else
+        MarkWindowDirty(window);
     if (window == S().mainWindow) CurrentBackend().SetTitle(text);
     return true;
 }

@@ -140,8 +140,14 @@ void MoveWindowTo(Window window, const Rect& rect);
 // The 240 × 320 screen that composition draws into, and whether it is being composed.
 Canvas& ScreenCanvas();
 bool Composing();
-// Something on the screen changed: compose a new frame when the queue runs dry.
+// Something on the screen changed: compose a new frame when the queue runs dry. Only
+// the areas marked are composed again and presented.
 void MarkScreenDirty();
+void MarkScreenDirty(const Rect& area);
+// The window's visible part changed (a control's picture, say).
+void MarkWindowDirty(Window window);
+// The part of the screen being composed now; drawing on the screen stays inside it.
+ClipRect ComposeClip();
 // Wakes a waiting message loop so that it looks at its exit condition again.
 void PostWakeUp();
 // Ticks and input for a nested loop: one GetMessage + dispatch round. False on quit
@@ -174,6 +180,11 @@ void ResetKeyboard();
 
 ClipRect ToClip(const Rect& rect);
 ClipRect Intersect(const ClipRect& a, const ClipRect& b);
+// Adds an area to a list of areas that neither overlap nor touch, merging as needed;
+// past `capacity` areas, all become the one around them.
+void AddArea(std::vector<ClipRect>& areas, ClipRect area, std::size_t capacity);
+// Copies the area from `source` to `target`; false when they were already the same there.
+bool CopyChangedArea(Canvas& target, const Canvas& source, const ClipRect& area);
 bool ClipEmpty(const ClipRect& clip);
 bool Contains(const Rect& rect, int x, int y);
 void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip);
