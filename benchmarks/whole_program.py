@@ -33,6 +33,7 @@ SETTLE_S = 1.5      # after a step, before measuring
 TAPS = 100
 TAP_INTERVAL_S = 0.1
 LATENCY_TAPS = 10
+DEVICE_BYTES_PER_S = 44100 * 2 * 2  # the game asks for 44.1 kHz 16-bit stereo; disk grants it
 
 # ---- X, through ctypes: finding windows, reading pixels, clicking (XTest) ----------------
 
@@ -94,13 +95,14 @@ Z_PIXMAP = 2
 
 class Display:
     def __init__(self, name):
-        for _ in range(100):  # the server may still be starting
+        self.d = None
+        for _ in range(40):  # the server may still be starting
             self.d = xlib.XOpenDisplay(name.encode())
             if self.d:
                 break
             time.sleep(0.05)
         if not self.d:
-            sys.exit(f"cannot open display {name}")
+            raise OSError(f"cannot open display {name}")
         self.root = xlib.XDefaultRootWindow(self.d)
 
     def find_viewable(self, title):
@@ -291,19 +293,26 @@ def game_run(game, env, display, seconds, audio_file):
                     os.remove(audio_file)
                 tapped = time.perf_counter()
                 tap(display, window, MARBLE)
-                heard = None
+                # The disk driver hands the device one buffer a period from the moment it
+                # opens, but writes the file through a 4 KB stdio buffer, so the file grows
+                # later than the device plays: a byte at offset p went out p / rate after
+                # the file was made.
+                opened = None
                 while time.perf_counter() - tapped < 1.0:
-                    try:
+                    if opened is None and os.path.exists(audio_file):
+                        opened = time.perf_counter()
+                    if opened is not None:
                         with open(audio_file, "rb") as f:
-                            if f.read().strip(b"\0"):
-                                heard = time.perf_counter()
-                                break
-                    except FileNotFoundError:
-                        pass
+                            data = f.read()
+                        sound = len(data) - len(data.lstrip(b"\0"))
+                        if sound < len(data):
+                            delays.append(((opened - tapped) * 1000,
+                                           (opened - tapped) * 1000 +
+                                           (sound - sound % 4) * 1000 / DEVICE_BYTES_PER_S))
+                            break
                     time.sleep(0.0005)
-                if heard:
-                    delays.append((heard - tapped) * 1000)
-            result["latency_ms"] = statistics.median(delays) if delays else float("nan")
+            result["open_ms"] = statistics.median(d[0] for d in delays) if delays else float("nan")
+            result["latency_ms"] = statistics.median(d[1] for d in delays) if delays else float("nan")
     finally:
         stop(process)
     return result
@@ -332,6 +341,29 @@ def spread(values, digits):
     return f"{median:.{digits}f} ({min(values):.{digits}f}–{max(values):.{digits}f})"
 
 
+def start_xvfb(work):
+    """An X server of our own, kept connected so that it never resets between runs."""
+    for attempt in range(3):
+        log = os.path.join(work, "xvfb.log")
+        read_end, write_end = os.pipe()
+        with open(log, "w") as errors:
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                     "800x800x24", "-nolisten", "tcp", "-noreset", "-br"],
+                                    pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                                    stderr=errors)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        try:
+            return xvfb, f":{number}", Display(f":{number}")
+        except OSError as error:
+            xvfb.terminate()
+            xvfb.wait()
+            with open(log) as errors:
+                print(f"{error}; Xvfb said: {errors.read().strip()[-300:]}", file=sys.stderr)
+    sys.exit("no X server could be started")
+
+
 def in_private_network_namespace():
     """Re-runs this script in a network namespace of its own, when the system allows it:
     abstract Unix sockets (the game's one-copy rendezvous, the X server's socket) are one
@@ -358,17 +390,8 @@ def main():
     have_pegs = os.access(args.pegs, os.X_OK)
 
     work = tempfile.mkdtemp(prefix="tarnovelle-bench-")
-    display_pipe = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_pipe[1]), "-screen", "0",
-                             "800x800x24", "-nolisten", "tcp", "-noreset", "-br"],
-                            pass_fds=[display_pipe[1]], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(display_pipe[1])
-    number = os.read(display_pipe[0], 16).decode().strip()
-    os.close(display_pipe[0])
+    xvfb, display_name, display = start_xvfb(work)
     try:
-        display_name = f":{number}"
-        display = Display(display_name)  # stays connected: Xvfb never resets between runs
         base = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=work)
         base.pop("WAYLAND_DISPLAY", None)
         audio_file = os.path.join(work, "audio.raw")
@@ -415,6 +438,7 @@ def main():
         ("CPU ms per clock tick", col(both, "tick_ms", 3), "–"),
         ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3), "–"),
         ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3), "–"),
+        ("Tap to audio device open, ms (disk driver)", col(loud, "open_ms"), "–"),
         ("Tap to first sample, ms (disk driver)", col(loud, "latency_ms"), "–"),
     ]
     if have_pegs and pegs_results:
