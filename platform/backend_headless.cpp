@@ -58,6 +58,7 @@ struct SharedState {
 
     Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT, 0};
     int framesPresented = 0;
+    std::vector<Rect> lastAreas;  // the parts of the last frame said to have changed
     std::vector<PlayedSound> sounds;
     PlayedSound lastSound;  // survives ClearSounds, for SoundPlaying
     int raiseCount = 0;
@@ -97,9 +98,17 @@ public:
     bool OpenDisplay(std::string*) override { return true; }
 
     void Present(const Canvas& screen) override {
+        PresentAreas(screen, {ScreenArea{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
+    }
+
+    // Tests read the whole screen, so the whole frame is kept; the areas are noted.
+    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override {
         std::lock_guard lock(state_.mutex);
         state_.screen = screen;
         ++state_.framesPresented;
+        state_.lastAreas.clear();
+        for (const ScreenArea& area : areas)
+            state_.lastAreas.push_back(Rect{area.left, area.top, area.right, area.bottom});
     }
 
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override {
@@ -311,6 +320,11 @@ std::uint32_t Session::Pixel(int x, int y) const {
 std::vector<std::uint32_t> Session::Screen() const {
     auto lock = state_->Settled();
     return state_->screen.pixels;
+}
+
+std::vector<Rect> Session::LastPresentedAreas() const {
+    auto lock = state_->Settled();
+    return state_->lastAreas;
 }
 
 int Session::FramesPresented() const {

@@ -361,10 +361,10 @@ bool BlockCopy(Surface target, int x, int y, int width, int height, Surface sour
     // The source's own origin and edges: pixels outside it are left alone.
     const int fromX = from->onScreen ? from->originX + sourceX : sourceX;
     const int fromY = from->onScreen ? from->originY + sourceY : sourceY;
-    const ClipRect area = Intersect(
-        Intersect(to->clip, ClipRect{to->originX + x, to->originY + y, to->originX + x + width,
-                                     to->originY + y + height}),
-        Drawable(screen));
+    const ClipRect area =
+        Intersect(Intersect(to->clip, ClipRect{to->originX + x, to->originY + y,
+                                               to->originX + x + width, to->originY + y + height}),
+                  Drawable(screen));
     const int shiftX = fromX - (to->originX + x), shiftY = fromY - (to->originY + y);
     const ClipRect readable = Intersect(
         area, ClipRect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
@@ -372,8 +372,8 @@ bool BlockCopy(Surface target, int x, int y, int width, int height, Surface sour
     if (pixels == &screen) {
         // Outside the area being composed the screen still holds the last frame, not
         // this one's lower layers: such a copy waits for a composition of the whole.
-        const ClipRect read{readable.left + shiftX, readable.top + shiftY,
-                            readable.right + shiftX, readable.bottom + shiftY};
+        const ClipRect read{readable.left + shiftX, readable.top + shiftY, readable.right + shiftX,
+                            readable.bottom + shiftY};
         const ClipRect inside = Intersect(read, ComposeClip());
         if (inside.left != read.left || inside.top != read.top || inside.right != read.right ||
             inside.bottom != read.bottom) {

@@ -63,6 +63,8 @@ public:
     std::uint32_t Pixel(int x, int y) const;
     std::vector<std::uint32_t> Screen() const;  // 240 × 320, row by row
     int FramesPresented() const;
+    // The areas the last frame changed in, as the platform told the back end.
+    std::vector<Rect> LastPresentedAreas() const;
     bool SaveScreenBmp(const std::string& path) const;
 
     std::vector<SoundEvent> Sounds() const;

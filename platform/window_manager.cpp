@@ -1,5 +1,5 @@
 // The window manager: the window table, z-order, the message queue, timers, the message
-// loop, painting by composition of the whole screen, and hit-testing of taps.
+// loop, and hit-testing of taps.
 #include "platform/window_manager.h"
 
 #include <algorithm>
@@ -36,8 +36,6 @@ constexpr Window OTHER_COPY_WINDOW = Window(0xFFFFFFFFu);
 // Composition that keeps finding new work (a paint handler invalidating itself) gives up
 // after this many rounds until the next input, rather than spinning.
 constexpr int COMPOSE_ROUNDS_PER_WAIT = 3;
-// Separate areas waiting to be composed; past this they merge into one.
-constexpr std::size_t DIRTY_AREA_CAPACITY = 8;
 
 struct State {
     std::array<WindowRecord, WINDOW_CAPACITY> windows;
@@ -53,16 +51,7 @@ struct State {
     bool listening = false;
     std::string lastError;
     std::string otherCopyClass, otherCopyTitle;
-    bool dirty = true;
-    // What must be composed again, in screen pixels: a few areas that neither overlap
-    // nor touch. The whole screen to begin with.
-    std::vector<ClipRect> dirtyAreas{ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}};
-    bool composing = false;
-    ClipRect composeClip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     int composeRounds = 0;
-    Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
-    Canvas presented;
-    bool presentedOnce = false;
 };
 
 std::unique_ptr<State> state;
@@ -185,91 +174,6 @@ std::uint64_t NextDeadline() {
     for (const TimerRecord& timer : S().timers)
         if (timer.used && !timer.pending) deadline = std::min(deadline, timer.due);
     return deadline;
-}
-
-// ---- Composition ----
-
-void DrawChildren(Canvas& canvas, const WindowRecord& parent, const Rect& parentScreen,
-                  const ClipRect& parentClip) {
-    for (Window child : parent.children) {
-        const WindowRecord* record = FindWindow(child);
-        if (!record || !record->visible) continue;
-        const Rect screen{
-            parentScreen.left + record->rect.left, parentScreen.top + record->rect.top,
-            parentScreen.left + record->rect.right, parentScreen.top + record->rect.bottom};
-        const ClipRect clip = Intersect(parentClip, ToClip(screen));
-        if (IsControl(record->kind)) DrawControl(canvas, *record, screen, clip);
-        DrawChildren(canvas, *record, screen, clip);
-    }
-}
-
-// Whether a window above this one, painting all of its own rectangle, hides all of the
-// window inside `area`: a screen covered by a full-screen dialog need not be painted.
-bool HiddenInArea(std::size_t zIndex, const ClipRect& area) {
-    State& s = S();
-    const ClipRect part = Intersect(ToClip(s.windows[s.zOrder[zIndex]].rect), area);
-    std::uint32_t colour = 0;
-    for (std::size_t above = zIndex + 1; above < s.zOrder.size(); ++above) {
-        const WindowRecord& cover = s.windows[s.zOrder[above]];
-        const ClipRect covered = Intersect(ToClip(cover.rect), part);
-        if (cover.visible && BrushColour(cover.background, &colour) &&
-            covered.left == part.left && covered.top == part.top && covered.right == part.right &&
-            covered.bottom == part.bottom)
-            return true;
-    }
-    return false;
-}
-
-// One area of the screen drawn again: every visible window there from the bottom up,
-// each erased and painted by its own procedure, then its controls, then the shell. All
-// drawing is cut to the area (ComposeClip), so the pixels come out as a whole redraw
-// would make them.
-void ComposeArea(const ClipRect& area) {
-    State& s = S();
-    s.composeClip = area;
-    FillRect(s.screen, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOUR_WHITE, area);
-    std::vector<Window> order;
-    for (std::size_t i = 0; i < s.zOrder.size(); ++i) {
-        const WindowRecord& record = s.windows[s.zOrder[i]];
-        if (record.visible && !ClipEmpty(Intersect(ToClip(record.rect), area)) &&
-            !HiddenInArea(i, area))
-            order.push_back(HandleOf(record));
-    }
-    for (Window window : order) {
-        WindowRecord* record = FindWindow(window);
-        if (!record || !record->visible) continue;
-        record->needsErase = true;
-        SendMessage(window, MSG_PAINT, 0, 0);
-        record = FindWindow(window);
-        if (!record || !record->visible) continue;
-        record->needsErase = false;
-        DrawChildren(s.screen, *record, ScreenRectOf(window),
-                     Intersect(VisibleClipOf(window), area));
-    }
-    DrawShell(s.screen);
-}
-
-void Compose() {
-    State& s = S();
-    const std::vector<ClipRect> areas = std::move(s.dirtyAreas);
-    s.dirtyAreas.clear();
-    s.dirty = false;
-    s.composing = true;
-    for (const ClipRect& area : areas) ComposeArea(area);
-    s.composing = false;
-    s.composeClip = ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    if (!s.presentedOnce) {
-        CurrentBackend().Present(s.screen);
-        s.presented = s.screen;
-        s.presentedOnce = true;
-        return;
-    }
-    // Only what really changed goes out: a repainted area often looks as it did.
-    std::vector<ScreenArea> changed;
-    for (const ClipRect& area : areas)
-        if (CopyChangedArea(s.presented, s.screen, area))
-            changed.push_back(ScreenArea{area.left, area.top, area.right, area.bottom});
-    if (!changed.empty()) CurrentBackend().PresentAreas(s.screen, changed);
 }
 
 // ---- Input ----
@@ -483,6 +387,12 @@ bool IsWindowEnabled(Window window) {
     return record && record->enabled;
 }
 
+std::vector<Window> TopLevelWindows() {
+    std::vector<Window> order;
+    for (int slot : S().zOrder) order.push_back(HandleOf(S().windows[slot]));
+    return order;
+}
+
 void MoveWindowTo(Window window, const Rect& rect) {
     WindowRecord* record = FindWindow(window);
     if (!record) return;
@@ -498,36 +408,6 @@ void MoveWindowTo(Window window, const Rect& rect) {
     MarkWindowDirty(window);
     record->rect = rect;
     MarkWindowDirty(window);
-}
-
-Canvas& ScreenCanvas() {
-    return S().screen;
-}
-
-bool Composing() {
-    return S().composing;
-}
-
-void MarkScreenDirty() {
-    MarkScreenDirty(Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
-}
-
-void MarkScreenDirty(const Rect& rect) {
-    State& s = S();
-    ClipRect area = Intersect(ToClip(rect), ClipRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
-    if (ClipEmpty(area)) return;
-    s.dirty = true;
-    AddArea(s.dirtyAreas, area, DIRTY_AREA_CAPACITY);
-}
-
-void MarkWindowDirty(Window window) {
-    if (!IsWindowVisible(window)) return;
-    const ClipRect clip = VisibleClipOf(window);
-    MarkScreenDirty(Rect{clip.left, clip.top, clip.right, clip.bottom});
-}
-
-ClipRect ComposeClip() {
-    return S().composeClip;
 }
 
 void PostWakeUp() {
@@ -670,7 +550,7 @@ bool IsWindowVisible(Window window) {
 
 bool UpdateWindow(Window window) {
     if (!FindWindow(window)) return false;
-    if (S().dirty && !S().composing) Compose();
+    if (ScreenDirty() && !Composing()) ComposeScreen();
     return true;
 }
 
@@ -801,9 +681,9 @@ bool GetMessage(Message* message) {
             return message->message != MSG_QUIT;
         }
         if (PostDueTimers()) continue;
-        if (s.dirty && s.composeRounds < COMPOSE_ROUNDS_PER_WAIT) {
+        if (ScreenDirty() && s.composeRounds < COMPOSE_ROUNDS_PER_WAIT) {
             ++s.composeRounds;
-            Compose();
+            ComposeScreen();
             continue;
         }
         s.composeRounds = 0;
@@ -852,6 +732,7 @@ void ShutdownPlatform() {
     ResetControls();
     ResetDialogs();
     ResetDrawing();
+    ResetComposition();
     ResetWindowManager();
     ResetRandom();
     InstallBackend(nullptr);

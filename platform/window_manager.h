@@ -137,17 +137,8 @@ void SetWindowEnabled(Window window, bool enabled);
 bool IsWindowEnabled(Window window);
 void MoveWindowTo(Window window, const Rect& rect);
 
-// The 240 × 320 screen that composition draws into, and whether it is being composed.
-Canvas& ScreenCanvas();
-bool Composing();
-// Something on the screen changed: compose a new frame when the queue runs dry. Only
-// the areas marked are composed again and presented.
-void MarkScreenDirty();
-void MarkScreenDirty(const Rect& area);
-// The window's visible part changed (a control's picture, say).
-void MarkWindowDirty(Window window);
-// The part of the screen being composed now; drawing on the screen stays inside it.
-ClipRect ComposeClip();
+// The top-level windows, the bottom one first.
+std::vector<Window> TopLevelWindows();
 // Wakes a waiting message loop so that it looks at its exit condition again.
 void PostWakeUp();
 // Ticks and input for a nested loop: one GetMessage + dispatch round. False on quit
@@ -217,6 +208,24 @@ Surface NewScreenSurface(int originX, int originY, const ClipRect& clip);
 // Fills all a surface may draw on (erasing a window's background).
 void FillSurface(Surface surface, std::uint32_t colour);
 void ResetDrawing();
+
+// ---- Composition (composition.cpp) ---------------------------------------------------
+
+// The 240 × 320 screen that composition draws into, and whether it is being composed.
+Canvas& ScreenCanvas();
+bool Composing();
+// Something on the screen changed: compose a new frame when the queue runs dry. Only
+// the areas marked are composed again and presented.
+void MarkScreenDirty();
+void MarkScreenDirty(const Rect& area);
+// The window's visible part changed (a control's picture, say).
+void MarkWindowDirty(Window window);
+bool ScreenDirty();
+// The part of the screen being composed now; drawing on the screen stays inside it.
+ClipRect ComposeClip();
+// Composes the areas marked and presents what changed.
+void ComposeScreen();
+void ResetComposition();
 
 // ---- Dialogs (dialogs.cpp) -----------------------------------------------------------
 

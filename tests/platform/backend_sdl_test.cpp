@@ -127,6 +127,34 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
 }
 
+TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
+    // A surround on every side, so that misplaced areas show.
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 100, SCREEN_HEIGHT * scale + 60);
+    Settle(backend);
+    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
+    backend.Present(screen);
+
+    const std::vector<ScreenArea> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
+    for (const ScreenArea& area : areas)
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
+    backend.PresentAreas(screen, areas);
+
+    const Canvas window = sdl_testing::WindowPixels();
+    for (int y = 0; y < SCREEN_HEIGHT * scale; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
+            ASSERT_EQ(window.At(50 + x, 30 + y), screen.At(x / scale, y / scale))
+                << "window pixel " << x << ", " << y << " of the screen";
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     Backend& backend = CurrentBackend();
     std::string error;
@@ -306,7 +334,8 @@ TEST_F(SdlBackendTest, APlayedClipReachesTheAudioDevice) {
 // Threads of this process now.
 int ThreadCount() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
     return count;
 }

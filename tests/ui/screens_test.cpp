@@ -112,6 +112,38 @@ TEST_F(ScreensTest, TheClockKeepsCountingUnderDialogsAndQuestions) {
     EXPECT_EQ(ElapsedText(), "01:10");
 }
 
+TEST_F(ScreensTest, ATickOrATapSendsOnlyTheControlsThatChanged) {
+    StartGame();
+    // Every pixel of the areas presented lies inside one of the rectangles allowed.
+    auto expectAreasWithin = [&](const std::vector<Rect>& allowed) {
+        const std::vector<Rect> areas = session().LastPresentedAreas();
+        ASSERT_FALSE(areas.empty());
+        for (const Rect& area : areas)
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    bool inside = false;
+                    for (const Rect& r : allowed)
+                        inside =
+                            inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                    ASSERT_TRUE(inside) << "pixel " << x << ", " << y << " presented";
+                }
+    };
+    const int frames = session().FramesPresented();
+    session().Advance(1000);
+    EXPECT_EQ(session().FramesPresented(), frames + 1);
+    expectAreasWithin({headless::WindowScreenRect(FrontControl(IDC_ELAPSED))});
+
+    // A jump from row 5, column 4 over column 5: three cells and the count of pieces.
+    const Window from = headless::WindowAt(85, 161), over = headless::WindowAt(105, 161),
+                 to = headless::WindowAt(125, 161);
+    session().Tap(85, 161);
+    expectAreasWithin({headless::WindowScreenRect(from)});
+    session().Tap(125, 161);
+    expectAreasWithin({headless::WindowScreenRect(from), headless::WindowScreenRect(over),
+                       headless::WindowScreenRect(to),
+                       headless::WindowScreenRect(FrontControl(IDC_PIECES_LEFT))});
+}
+
 // ---- Options -----------------------------------------------------------------------------
 
 TEST_F(ScreensTest, OptionsOpensOnTheCurrentChoices) {
