@@ -352,8 +352,16 @@ def start_xvfb(work):
                                     pass_fds=[write_end], stdout=subprocess.DEVNULL,
                                     stderr=errors)
         os.close(write_end)
-        number = os.read(read_end, 16).decode().strip()
+        # The number comes with a newline, perhaps in a second write: closing the pipe
+        # before it arrives would make the server fail.
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
         os.close(read_end)
+        number = number.decode().strip()
         try:
             return xvfb, f":{number}", Display(f":{number}")
         except OSError as error:

@@ -238,6 +238,10 @@ bool SdlBackend::OpenDisplay(std::string* error) {
     // Left to itself, SDL_GetWindowSurface quietly puts a GPU renderer behind the
     // window surface, loading a GL driver: the cost the window surface is there to avoid.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game takes no typed text, but Xlib's input method would read the locale's whole
+    // table of compose sequences (thousands of lines) before the window opens: a third of
+    // our start-up. An empty table instead, unless the user named one of their own.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!StartVideo(error)) return false;
     startedSubsystems_ |= SDL_INIT_VIDEO;
 
