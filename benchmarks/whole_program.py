@@ -372,22 +372,7 @@ def start_xvfb(work):
     sys.exit("no X server could be started")
 
 
-def in_private_network_namespace():
-    """Re-runs this script in a network namespace of its own, when the system allows it:
-    abstract Unix sockets (the game's one-copy rendezvous, the X server's socket) are one
-    namespace for the whole machine, and a copy of the game started elsewhere (a test,
-    say) would otherwise take over our launches."""
-    if os.environ.get("TARNOVELLE_BENCH_PRIVATE") or not shutil.which("unshare"):
-        return
-    for flags in (["-n"], ["-rn"]):
-        if subprocess.run(["unshare", *flags, "true"], stderr=subprocess.DEVNULL).returncode == 0:
-            os.environ["TARNOVELLE_BENCH_PRIVATE"] = "1"
-            os.execvp("unshare", ["unshare", *flags, sys.executable, *sys.argv])
-    print("note: running without a network namespace of its own", file=sys.stderr)
-
-
 def main():
-    in_private_network_namespace()
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("game", help="the tarnovelle executable")
     parser.add_argument("--runs", type=int, default=5)
@@ -400,6 +385,8 @@ def main():
     work = tempfile.mkdtemp(prefix="tarnovelle-bench-")
     xvfb, display_name, display = start_xvfb(work)
     try:
+        # A runtime directory of our own: a copy of the game running elsewhere (a test,
+        # say) must not take over our launches.
         base = dict(os.environ, DISPLAY=display_name, XDG_RUNTIME_DIR=work)
         base.pop("WAYLAND_DISPLAY", None)
         audio_file = os.path.join(work, "audio.raw")
