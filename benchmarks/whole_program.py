@@ -158,8 +158,9 @@ class Display:
 # ---- /proc ---------------------------------------------------------------------------------
 
 def process_sample(pid):
-    """Context switches and CPU nanoseconds summed over the process's threads, the
-    process's own CPU clock ticks (utime + stime, dead threads included), and VmRSS in KiB."""
+    """Context switches and CPU nanoseconds summed over the process's threads, and VmRSS
+    in KiB. (/proc/PID/stat counts CPU in clock ticks of 10 ms, too coarse for a tick's
+    fraction of a millisecond; schedstat counts nanoseconds.)"""
     switches = cpu_ns = 0
     for task in glob.glob(f"/proc/{pid}/task/*"):
         try:
@@ -171,21 +172,18 @@ def process_sample(pid):
                 cpu_ns += int(f.read().split()[0])
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that just ended
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = int(fields[11]) + int(fields[12])
     rss = 0
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmRSS:"):
                 rss = int(line.split()[1])
-    return switches, cpu_ns, ticks, rss
+    return switches, cpu_ns, rss
 
 
 def measure(pid, seconds, during=None):
     """Wake-ups a second and CPU milliseconds a second over `seconds`, running `during`
     (which may click) meanwhile."""
-    s0, c0, t0, _ = process_sample(pid)
+    s0, c0, _ = process_sample(pid)
     start = time.perf_counter()
     if during:
         during()
@@ -193,9 +191,8 @@ def measure(pid, seconds, during=None):
     if remaining > 0:
         time.sleep(remaining)
     elapsed = time.perf_counter() - start
-    s1, c1, t1, _ = process_sample(pid)
+    s1, c1, _ = process_sample(pid)
     return {"wakeups": (s1 - s0) / elapsed, "cpu_ms": (c1 - c0) / 1e6 / elapsed,
-            "cpu_ms_ticks": (t1 - t0) * 1000 / os.sysconf("SC_CLK_TCK") / elapsed,
             "elapsed": elapsed}
 
 
@@ -259,7 +256,7 @@ def game_run(game, env, display, seconds, audio_file):
     try:
         tap(display, window, SPLASH)
         time.sleep(SETTLE_S)
-        result["rss_mb"] = process_sample(pid)[3] / 1024
+        result["rss_mb"] = process_sample(pid)[2] / 1024
         title = measure(pid, seconds)
         tap(display, window, GAME_BUTTON)
         time.sleep(0.3)
@@ -322,7 +319,7 @@ def pegs_run(pegs, env, display, seconds):
     result = {}
     process, _, result["map_ms"], result["frame_ms"] = start([pegs], env, display, "Pegs")
     try:
-        result["rss_mb"] = process_sample(process.pid)[3] / 1024
+        result["rss_mb"] = process_sample(process.pid)[2] / 1024
         idle = measure(process.pid, seconds)
         result["idle_wakeups"] = idle["wakeups"]
         result["idle_cpu"] = idle["cpu_ms"]
