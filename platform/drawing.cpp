@@ -132,7 +132,7 @@ bool Contains(const Rect& rect, int x, int y) {
 }
 
 // The part of `canvas` drawing may reach: on the screen, only the area being composed.
-ClipRect Drawable(const Canvas& canvas) {
+static ClipRect Drawable(const Canvas& canvas) {
     const ClipRect whole{0, 0, canvas.width, canvas.height};
     return &canvas == &ScreenCanvas() ? Intersect(whole, ComposeClip()) : whole;
 }
