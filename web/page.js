@@ -1,0 +1,244 @@
+// The page around the game: keeps one copy per browser profile, fits the 240 × 320 screen
+// to the window, turns pointer events into taps, plays sounds through Web Audio, keeps
+// the game offline through its service worker, and starts the program (tarnovelle.js),
+// whose back end (platform/backend_web.cpp) reaches all this through Module.web.
+'use strict';
+
+(() => {
+  const SCREEN_WIDTH = 240;
+  const SCREEN_HEIGHT = 320;
+  // Input kinds, numbered as backend_web.cpp reads them.
+  const TAP = 0;
+  const RAISE = 2;
+  const LOCK_NAME = 'tarnovelle-game';
+  const CHANNEL_NAME = 'tarnovelle';
+
+  const canvas = document.getElementById('screen');
+  const message = document.getElementById('message');
+  // What tests and the curious may read: the sounds played, in order, and the scale.
+  const status = { played: [], scale: 0, running: false };
+  window.tarnovelle = status;
+
+  function say(text) {
+    message.textContent = text;
+    message.hidden = false;
+    canvas.hidden = true;
+  }
+
+  // ---- Screen ------------------------------------------------------------------------
+
+  // The largest whole number of device pixels per screen pixel that fits, centred on
+  // whole device pixels, so that every screen pixel is a sharp square block.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.round(window.innerWidth * ratio);
+    const height = Math.round(window.innerHeight * ratio);
+    const scale = Math.max(1, Math.min(Math.floor(width / SCREEN_WIDTH),
+                                       Math.floor(height / SCREEN_HEIGHT)));
+    const left = Math.max(0, Math.floor((width - SCREEN_WIDTH * scale) / 2));
+    const top = Math.max(0, Math.floor((height - SCREEN_HEIGHT * scale) / 2));
+    canvas.style.width = `${SCREEN_WIDTH * scale / ratio}px`;
+    canvas.style.height = `${SCREEN_HEIGHT * scale / ratio}px`;
+    canvas.style.left = `${left / ratio}px`;
+    canvas.style.top = `${top / ratio}px`;
+    status.scale = scale;
+  }
+
+  let context = null;
+  let frame = null;
+
+  function openDisplay() {
+    context = canvas.getContext('2d', { alpha: false });
+    if (!context) return false;
+    frame = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+    fit();
+    window.addEventListener('resize', fit);
+    window.addEventListener('orientationchange', fit);
+    // A change of zoom or of screen changes the device pixel ratio without a resize.
+    const watchRatio = () => {
+      window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+        .addEventListener('change', () => { fit(); watchRatio(); }, { once: true });
+    };
+    watchRatio();
+    canvas.hidden = false;
+    return true;
+  }
+
+  function present(rgba, width, height) {
+    frame.data.set(rgba);
+    context.putImageData(frame, 0, 0, 0, 0, width, height);
+    status.frames = (status.frames || 0) + 1;
+  }
+
+  // ---- Input -------------------------------------------------------------------------
+
+  const inputs = [];
+  let wake = null;
+
+  function queue(input) {
+    inputs.push(input);
+    if (wake) wake();
+  }
+
+  function waitForInput(milliseconds) {
+    return new Promise((resolve) => {
+      if (inputs.length) {
+        resolve();
+        return;
+      }
+      let timer = null;
+      wake = () => {
+        if (timer !== null) clearTimeout(timer);
+        wake = null;
+        resolve();
+      };
+      if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
+    });
+  }
+
+  // Touch, pen and mouse alike: a tap is a pointer down at the screen pixel under it.
+  canvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    unlockAudio();
+    if (!event.isPrimary && event.pointerType === 'touch') return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
+    const y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
+    queue({ kind: TAP, x, y });
+  });
+  for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
+    document.addEventListener(name, (event) => event.preventDefault());
+  }
+  // Pinching on browsers that ignore the viewport's user-scalable=no.
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
+
+  // ---- Sound -------------------------------------------------------------------------
+
+  // Browsers allow no sound before a gesture: the first tap (the splash's) makes the
+  // audio context. A refused or missing one leaves the game silent.
+  let audio = null;
+  let voice = null;
+  const buffers = new Map();
+
+  function unlockAudio() {
+    if (audio) return;
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    try {
+      audio = new AudioContextClass();
+      audio.resume().catch(() => {});
+    } catch (error) {
+      audio = null;
+    }
+  }
+
+  function makeBuffer(rate, channels, bits, bytes) {
+    const frameBytes = channels * (bits / 8);
+    const frames = Math.floor(bytes.length / frameBytes);
+    if (frames === 0) return null;
+    const buffer = audio.createBuffer(channels, frames, rate);
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+    for (let channel = 0; channel < channels; ++channel) {
+      const samples = buffer.getChannelData(channel);
+      for (let i = 0; i < frames; ++i) {
+        const at = i * frameBytes + channel * (bits / 8);
+        samples[i] = bits === 8 ? (view.getUint8(at) - 128) / 128
+                                : view.getInt16(at, true) / 32768;
+      }
+    }
+    return buffer;
+  }
+
+  // One voice, as on the handheld: a new sound stops the one playing.
+  function playSound(id, rate, channels, bits, bytes) {
+    if (!audio) return;
+    try {
+      let buffer = buffers.get(id);
+      if (!buffer) {
+        buffer = makeBuffer(rate, channels, bits, bytes);
+        if (!buffer) return;
+        buffers.set(id, buffer);
+      }
+      if (voice) {
+        try { voice.stop(); } catch (error) { /* already ended */ }
+      }
+      voice = audio.createBufferSource();
+      voice.buffer = buffer;
+      voice.connect(audio.destination);
+      voice.start();
+      status.played.push(id);
+    } catch (error) {
+      // No audio device, or a context the browser closed: silence, as on the desktop.
+    }
+  }
+
+  // ---- The program -------------------------------------------------------------------
+
+  function failedToLoad(what) {
+    say(`Tarnovelle could not load ${what}. Check the connection and reload the page.`);
+  }
+
+  function run(channel) {
+    if (channel) {
+      channel.onmessage = (event) => {
+        if (event.data === 'raise') queue({ kind: RAISE, x: 0, y: 0 });
+      };
+    }
+    window.Module = {
+      web: {
+        openDisplay,
+        present,
+        nextInput: () => inputs.shift() || null,
+        waitForInput,
+        playSound,
+        setTitle: (title) => { document.title = title; },
+        raise: () => { window.focus(); },
+      },
+      onExit: () => {
+        status.running = false;
+        say('Tarnovelle has ended. Reload the page to play again.');
+      },
+      onAbort: (what) => {
+        status.running = false;
+        if (String(what).match(/fetch|wasm|WebAssembly|load/i)) failedToLoad('its program');
+        else say(`Tarnovelle stopped: ${what}`);
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+    };
+    const script = document.createElement('script');
+    script.src = 'tarnovelle.js';
+    script.onerror = () => failedToLoad('its script');
+    script.onload = () => { status.running = true; };
+    document.body.append(script);
+  }
+
+  // One game per browser profile: the first tab holds a lock for as long as it lives; a
+  // later tab asks it to come forward and says so instead of starting a second game.
+  function start() {
+    if (typeof WebAssembly !== 'object') {
+      say('Tarnovelle needs WebAssembly, which this browser does not have.');
+      return;
+    }
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+    const channel = 'BroadcastChannel' in window ? new BroadcastChannel(CHANNEL_NAME) : null;
+    if (!navigator.locks) {
+      run(channel);
+      return;
+    }
+    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        if (channel) channel.postMessage('raise');
+        say('Tarnovelle is already running in another tab or window of this browser.');
+        return undefined;
+      }
+      run(channel);
+      return new Promise(() => {});  // held until the page goes
+    });
+  }
+
+  start();
+})();
