@@ -14,9 +14,12 @@
   const CHANNEL_NAME = 'tarnovelle';
 
   const canvas = document.getElementById('screen');
+  const inputs = [];
+  let wake = null;
   const message = document.getElementById('message');
   // What tests and the curious may read: the sounds played, in order, and the scale.
-  const status = { played: [], scale: 0, running: false };
+  // Whether the program waits for input with none queued: it has drawn all it will.
+  const status = { played: [], scale: 0, frames: 0, waiting: false, queued: () => inputs.length };
   window.tarnovelle = status;
 
   function say(text) {
@@ -67,13 +70,11 @@
   function present(rgba, width, height) {
     frame.data.set(rgba);
     context.putImageData(frame, 0, 0, 0, 0, width, height);
-    status.frames = (status.frames || 0) + 1;
+    status.frames += 1;
   }
 
   // ---- Input -------------------------------------------------------------------------
 
-  const inputs = [];
-  let wake = null;
 
   function queue(input) {
     inputs.push(input);
@@ -87,9 +88,11 @@
         return;
       }
       let timer = null;
+      status.waiting = true;
       wake = () => {
         if (timer !== null) clearTimeout(timer);
         wake = null;
+        status.waiting = false;
         resolve();
       };
       if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
@@ -196,11 +199,9 @@
         raise: () => { window.focus(); },
       },
       onExit: () => {
-        status.running = false;
         say('Tarnovelle has ended. Reload the page to play again.');
       },
       onAbort: (what) => {
-        status.running = false;
         if (String(what).match(/fetch|wasm|WebAssembly|load/i)) failedToLoad('its program');
         else say(`Tarnovelle stopped: ${what}`);
       },
@@ -210,7 +211,6 @@
     const script = document.createElement('script');
     script.src = 'tarnovelle.js';
     script.onerror = () => failedToLoad('its script');
-    script.onload = () => { status.running = true; };
     document.body.append(script);
   }
 
