@@ -18,8 +18,10 @@
   let wake = null;
   const message = document.getElementById('message');
   // What tests and the curious may read: the sounds played, in order, and the scale.
-  // Whether the program waits for input with none queued: it has drawn all it will.
-  const status = { played: [], scale: 0, frames: 0, waiting: false, queued: () => inputs.length };
+  // Whether the program waits for input with none queued: it has drawn all it will; and
+  // when (performance.now()) the first frame, the last frame and the last tap came.
+  const status = { played: [], scale: 0, frames: 0, raised: 0, waiting: false,
+                   queued: () => inputs.length, firstFrameAt: 0, lastFrameAt: 0, lastTapAt: 0 };
   window.tarnovelle = status;
 
   function say(text) {
@@ -71,6 +73,8 @@
     frame.data.set(rgba);
     context.putImageData(frame, 0, 0, 0, 0, width, height);
     status.frames += 1;
+    status.lastFrameAt = performance.now();
+    if (status.frames === 1) status.firstFrameAt = status.lastFrameAt;
   }
 
   // ---- Input -------------------------------------------------------------------------
@@ -108,6 +112,7 @@
     const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
     const y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
     if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
+    status.lastTapAt = event.timeStamp;
     queue({ kind: TAP, x, y });
   });
   for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
@@ -196,7 +201,10 @@
         waitForInput,
         playSound,
         setTitle: (title) => { document.title = title; },
-        raise: () => { window.focus(); },
+        raise: () => {
+          status.raised += 1;
+          window.focus();  // honoured where the browser lets a page bring itself forward
+        },
       },
       onExit: () => {
         say('Tarnovelle has ended. Reload the page to play again.');

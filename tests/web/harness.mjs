@@ -34,7 +34,7 @@ export async function startServer(folder = site) {
   return {
     url,
     stop: () => new Promise((resolve) => {
-      if (server.exitCode !== null) resolve();
+      if (server.exitCode !== null || server.signalCode !== null) resolve();
       else { server.once('exit', resolve); server.kill(); }
     }),
   };
