@@ -213,6 +213,7 @@
         if (String(what).match(/fetch|wasm|WebAssembly|load/i)) failedToLoad('its program');
         else say(`Tarnovelle stopped: ${what}`);
       },
+      onRuntimeInitialized: () => { status.startedAt = performance.now(); },
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
@@ -229,8 +230,12 @@
       say('Tarnovelle needs WebAssembly, which this browser does not have.');
       return;
     }
+    // The service worker fetches every file again to keep them: after the page has
+    // loaded, so that it does not hold up the first frame.
     if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('sw.js').catch(() => {});
+      window.addEventListener('load', () => {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+      });
     }
     const channel = 'BroadcastChannel' in window ? new BroadcastChannel(CHANNEL_NAME) : null;
     if (!navigator.locks) {
