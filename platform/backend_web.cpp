@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/random.h"
 
 // ---- The page's side -----------------------------------------------------------------------
 
@@ -50,6 +51,12 @@ EM_JS(void, web_set_title, (const char* title), {
 EM_JS(void, web_raise, (), {
     Module.web.raise();
 });
+
+// A seed the page was given for the random sequence (the browser tests give the one the
+// headless back end uses), or -1 for a fresh one.
+EM_JS(double, web_random_seed, (), {
+    return Module.web.randomSeed === undefined ? -1 : Module.web.randomSeed;
+});
 // clang-format on
 
 namespace {
@@ -60,7 +67,10 @@ constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP, InputEvent::QU
 
 class WebBackend final : public Backend {
 public:
-    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {}
+    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
+        const double seed = web_random_seed();
+        if (seed >= 0) SeedRandom(std::uint32_t(seed));
+    }
 
     bool OpenDisplay(std::string* error) override {
         if (web_open_display() != 0) return true;

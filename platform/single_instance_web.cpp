@@ -9,7 +9,7 @@ std::string rendezvousTag;
 
 }  // namespace
 
-bool ListenForOtherLaunches(std::string_view, std::string_view) {
+bool ListenForOtherLaunches(std::string_view, std::string_view, std::string*) {
     return true;
 }
 
@@ -17,7 +17,8 @@ bool OtherCopyRunning(std::string_view, std::string_view) {
     return false;
 }
 
-bool AskOtherCopyToRaise(std::string_view, std::string_view) {
+bool AskOtherCopyToRaise(std::string_view, std::string_view, std::string* error) {
+    if (error != nullptr) *error = "the page keeps one copy of the game";
     return false;
 }
 
@@ -31,6 +32,11 @@ std::string RendezvousTag() {
     return rendezvousTag;
 }
 
-std::string RendezvousName(std::string_view className, std::string_view title) {
-    return std::string(className) + "/" + std::string(title);
+std::string RendezvousDirectory(std::string* error) {
+    if (error != nullptr) *error = "a page has no runtime directory";
+    return {};
+}
+
+std::string RendezvousPath(std::string_view, std::string_view) {
+    return {};
 }

@@ -187,6 +187,11 @@
     say(`Tarnovelle could not load ${what}. Check the connection and reload the page.`);
   }
 
+  function seedFromAddress() {
+    const seed = new URLSearchParams(window.location.search).get('seed');
+    return seed !== null && /^\d+$/.test(seed) ? Number(seed) % 4294967296 : undefined;
+  }
+
   function run(channel) {
     if (channel) {
       channel.onmessage = (event) => {
@@ -201,6 +206,8 @@
         waitForInput,
         playSound,
         setTitle: (title) => { document.title = title; },
+        // ?seed=N fixes the random sequence, so that tests meet known outcomes.
+        randomSeed: seedFromAddress(),
         raise: () => {
           status.raised += 1;
           window.focus();  // honoured where the browser lets a page bring itself forward

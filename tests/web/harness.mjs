@@ -49,6 +49,10 @@ export function launch() {
   });
 }
 
+// The random seed a headless session uses, given to the page so that both meet the same
+// outcomes (tests/ui/screen_steps runs a headless session).
+export const SEED = 1;
+
 // Opens the game in a context of its own (a browser profile) and waits for its first frame.
 export async function openGame(browser, url, contextOptions = {}) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 },
@@ -56,7 +60,7 @@ export async function openGame(browser, url, contextOptions = {}) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(url);
+  await page.goto(`${url}?seed=${SEED}`);
   await waitForFrame(page);
   return { context, page, errors };
 }
