@@ -41,8 +41,8 @@ struct PairAdjustment {
 struct Face {
     bool loaded = false;
     int ascent = 0, height = 0, lineSkip = 0;
-    std::vector<Glyph> glyphs;                  // [0] is the missing-glyph box
-    std::map<std::uint32_t, int> glyphIndex;    // by code point
+    std::vector<Glyph> glyphs;                // [0] is the missing-glyph box
+    std::map<std::uint32_t, int> glyphIndex;  // by code point
     std::map<std::pair<int, int>, PairAdjustment> pairs;
 };
 
@@ -151,9 +151,10 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
         int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        std::uint32_t point = extra == 0 ? lead : extra == 1 ? lead & 0x1F
-                                              : extra == 2 ? lead & 0x0F
-                                                           : lead & 0x07;
+        std::uint32_t point = extra == 0   ? lead
+                              : extra == 1 ? lead & 0x1F
+                              : extra == 2 ? lead & 0x0F
+                                           : lead & 0x07;
         ++i;
         for (int k = 0; k < extra; ++k, ++i) {
             if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {

@@ -100,7 +100,8 @@ protected:
         for (int y = 0; y < canvas.height; ++y) {
             for (int x = 0; x < canvas.width; ++x) {
                 const int lx = x - MARGIN, ly = y - MARGIN;
-                const bool inside = lx >= 0 && ly >= 0 && lx < expected.width && ly < expected.height;
+                const bool inside =
+                    lx >= 0 && ly >= 0 && lx < expected.width && ly < expected.height;
                 const unsigned want =
                     inside ? expected.coverage[std::size_t(ly) * expected.width + lx] : 0;
                 const unsigned got = canvas.At(x, y) & 0xFF;
@@ -197,9 +198,22 @@ TEST_F(BitmapFontTest, EveryPairOfPrintableCharacters) {
 }
 
 TEST_F(BitmapFontTest, ClocksCountersAndRunsOfOnes) {
-    std::vector<std::string> texts = {"1",   "11",    "111",   "1111",  "11111", "11:11",
-                                      "111:11", "1:11:11", "Pieces Left: 11", "-1", "j", "jj",
-                                      " ",   "  ",    "a b",   "\xC3\xA9t\xC3\xA9"};  // été
+    std::vector<std::string> texts = {"1",
+                                      "11",
+                                      "111",
+                                      "1111",
+                                      "11111",
+                                      "11:11",
+                                      "111:11",
+                                      "1:11:11",
+                                      "Pieces Left: 11",
+                                      "-1",
+                                      "j",
+                                      "jj",
+                                      " ",
+                                      "  ",
+                                      "a b",
+                                      "\xC3\xA9t\xC3\xA9"};  // été
     for (int minutes = 0; minutes < 100; minutes += 1) {
         for (int seconds : {0, 1, 10, 11, 17, 41, 59}) {
             char clock[16];

@@ -39,7 +39,7 @@ struct FaceStyle {
     bool mono;
 };
 constexpr FaceStyle FACES[] = {
-    {10, TTF_HINTING_MONO, TTF_STYLE_NORMAL, true, true},  // regular
+    {10, TTF_HINTING_MONO, TTF_STYLE_NORMAL, true, true},    // regular
     {11, TTF_HINTING_NORMAL, TTF_STYLE_BOLD, false, false},  // bold
 };
 
@@ -107,7 +107,8 @@ Coverage Render(TTF_Font* font, const FaceStyle& style, const std::string& text)
     for (int y = 0; y < argb->h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) coverage.alpha[std::size_t(y) * argb->w + x] = row[x] >> 24;
+        for (int x = 0; x < argb->w; ++x)
+            coverage.alpha[std::size_t(y) * argb->w + x] = row[x] >> 24;
     }
     SDL_FreeSurface(argb);
     return coverage;
@@ -142,8 +143,8 @@ void WriteFace(Writer& out, const std::vector<std::uint8_t>& ttf, FT_Library lib
         Fail("FreeType cannot open the font");
     }
     hb_font_t* shaper = hb_ft_font_create(face, nullptr);
-    const int target = style.hinting == TTF_HINTING_MONO ? FT_LOAD_TARGET_MONO
-                                                         : FT_LOAD_TARGET_NORMAL;
+    const int target =
+        style.hinting == TTF_HINTING_MONO ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | target);
 
     const int ascent = TTF_FontAscent(font);
