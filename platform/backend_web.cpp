@@ -1,7 +1,8 @@
-// The browser back end: the screen on a canvas, pointer events as taps, Web Audio for
-// sounds. The page's script (web/page.js) owns the canvas, the input queue and the audio
-// context; this file reaches them through Module.web. Waiting for input awaits a promise
-// that the next pointer event or the deadline resolves (Asyncify), so an idle page sleeps.
+// The browser back end: the screen on a canvas, pointer events as taps, key presses as
+// on the desktop, Web Audio for sounds. The page's script (web/page.js) owns the canvas,
+// the input queue and the audio context; this file reaches them through Module.web.
+// Waiting for input awaits a promise that the next pointer or key event or the deadline
+// resolves (Asyncify), so an idle page sleeps.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -24,13 +25,15 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
     Module.web.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
-// Takes the oldest input the page queued: 0 none, else the kind + 1, with the tap's
-// screen coordinates.
-EM_JS(int, web_next_input, (int* x, int* y), {
+// Takes the oldest input the page queued: 0 none, else the kind + 1, with a tap's screen
+// coordinates or a key's code and the modifier keys held with it.
+EM_JS(int, web_next_input, (int* x, int* y, int* key, int* held), {
     const input = Module.web.nextInput();
     if (!input) return 0;
-    HEAP32[x >> 2] = input.x;
-    HEAP32[y >> 2] = input.y;
+    HEAP32[x >> 2] = input.x || 0;
+    HEAP32[y >> 2] = input.y || 0;
+    HEAP32[key >> 2] = input.key || 0;
+    HEAP32[held >> 2] = input.held || 0;
     return input.kind + 1;
 });
 
@@ -62,8 +65,9 @@ EM_JS(double, web_random_seed, (), {
 namespace {
 
 // What the page's input kinds mean here, in the order page.js numbers them.
-constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP, InputEvent::QUIT,
-                                                 InputEvent::RAISE};
+constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent::QUIT,
+                                                 InputEvent::RAISE,  InputEvent::KEY_DOWN,
+                                                 InputEvent::KEY_UP, InputEvent::KEYS_RELEASED};
 
 class WebBackend final : public Backend {
 public:
@@ -134,10 +138,10 @@ private:
             woken_.pop_front();
             return true;
         }
-        int x = 0, y = 0;
-        const int kind = web_next_input(&x, &y);
+        int x = 0, y = 0, key = 0, held = 0;
+        const int kind = web_next_input(&x, &y, &key, &held);
         if (kind <= 0 || kind > int(std::size(PAGE_INPUT_KINDS))) return false;
-        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y};
+        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y, key, held};
         return true;
     }
 

@@ -10,6 +10,9 @@
   // Input kinds, numbered as backend_web.cpp reads them.
   const TAP = 0;
   const RAISE = 2;
+  const KEY_DOWN = 3;
+  const KEY_UP = 4;
+  const KEYS_RELEASED = 5;
   const LOCK_NAME = 'tarnovelle-game';
   const CHANNEL_NAME = 'tarnovelle';
 
@@ -118,6 +121,50 @@
   for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
     document.addEventListener(name, (event) => event.preventDefault());
   }
+  // Keys reach the game as on the desktop: the platform's key codes (platform.h), the
+  // modifier keys held with them, and no key held once the page loses the keyboard.
+  const NAMED_KEYS = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0D, Alt: 0x12, Escape: 0x1B, ' ': 0x20,
+    PageUp: 0x21, PageDown: 0x22, End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26,
+    ArrowRight: 0x27, ArrowDown: 0x28, Insert: 0x2D, Delete: 0x2E,
+  };
+  const MODIFIERS = ['Shift', 'Control', 'Meta', 'OS', 'CapsLock', 'NumLock', 'AltGraph',
+                     'ScrollLock', 'Fn', 'Hyper', 'Super'];
+  const KEY_F1 = 0x70;
+  const KEY_UNNAMED = 0xFF;
+  const HELD_SHIFT = 0x1;
+  const HELD_CTRL = 0x2;
+  const HELD_ALT = 0x4;
+
+  function keyCodeOf(event) {
+    const letter = /^Key([A-Z])$/.exec(event.code);
+    if (letter) return letter[1].charCodeAt(0);
+    const digit = /^(?:Digit|Numpad)([0-9])$/.exec(event.code);
+    if (digit) return digit[1].charCodeAt(0);
+    const f = /^F([1-9]|1[0-2])$/.exec(event.key);
+    if (f) return KEY_F1 + Number(f[1]) - 1;
+    if (event.key in NAMED_KEYS) return NAMED_KEYS[event.key];
+    if (MODIFIERS.includes(event.key)) return 0;
+    return KEY_UNNAMED;
+  }
+
+  function onKey(kind, event) {
+    const key = keyCodeOf(event);
+    if (key === 0) return;
+    // The browser's own shortcuts (Ctrl or Cmd with a key, reload, full screen, the
+    // developer tools) stay the browser's; the game's keys do not scroll or move focus.
+    if (!event.ctrlKey && !event.metaKey && !['F5', 'F11', 'F12'].includes(event.key)) {
+      event.preventDefault();
+    }
+    const held = (event.shiftKey ? HELD_SHIFT : 0) | (event.ctrlKey ? HELD_CTRL : 0) |
+                 (event.altKey ? HELD_ALT : 0);
+    queue({ kind, key, held });
+  }
+  window.addEventListener('keydown', (event) => onKey(KEY_DOWN, event));
+  window.addEventListener('keyup', (event) => onKey(KEY_UP, event));
+  window.addEventListener('blur', () => queue({ kind: KEYS_RELEASED }));
+  window.addEventListener('focus', () => queue({ kind: KEYS_RELEASED }));
+
   // Pinching on browsers that ignore the viewport's user-scalable=no.
   document.addEventListener('gesturestart', (event) => event.preventDefault());
 

@@ -91,3 +91,31 @@ test('every kind of screen equals the headless one: menus, board, question box, 
   }
 });
 
+
+test('key presses reach the game as on the desktop: past the splash, the menu, New Game and three jumps', async () => {
+  // As tests/ui/desktop_keys_test.sh plays them: each key as the page gets it and as the
+  // game's key code. On the full board the cursor starts on row 5, column 5.
+  const keys = [
+    ['Space', 32], ['Alt', 18], ['Enter', 13],
+    ['ArrowLeft', 37], ['Enter', 13], ['ArrowRight', 39], ['ArrowRight', 39], ['Enter', 13],
+    ['ArrowLeft', 37], ['ArrowLeft', 37], ['ArrowLeft', 37], ['ArrowLeft', 37], ['Space', 32],
+    ['ArrowRight', 39], ['ArrowRight', 39], ['Space', 32],
+    ['ArrowUp', 38], ['ArrowUp', 38], ['ArrowRight', 39], ['Enter', 13], ['ArrowDown', 40],
+    ['ArrowDown', 40], ['Enter', 13],
+  ];
+  const { context, page, errors } = await openGame(browser, server.url,
+    { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
+  try {
+    for (const [name] of keys) await page.keyboard.press(name);
+    await settle(page);
+    await screenshot(page, 'keys');
+    const wanted = expected(keys.map(([, code]) => `key:${code}`));
+    assert.equal(differingPixels(await canvasPixels(page), wanted.pixels, 'keys'), 0,
+                 'the screen after the keys differs from the headless one');
+    const scrolled = await page.evaluate(() => window.scrollX + window.scrollY);
+    assert.equal(scrolled, 0, 'the keys did not scroll the page');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
