@@ -3,8 +3,8 @@
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { canvasPixels, differingPixels, expected, launch, openGame, screenshot, settle,
-         startServer, tap } from './harness.mjs';
+import { SEED, canvasPixels, differingPixels, expected, launch, openGame, screenshot, settle,
+         startServer, tap, waitForFrame } from './harness.mjs';
 
 let server;
 let browser;
@@ -116,3 +116,27 @@ for (const file of ['tarnovelle.wasm', 'tarnovelle.js']) {
     }
   });
 }
+
+test('with no Web Audio at all the game plays on silently, with no error', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.addInitScript(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    await page.goto(`${server.url}?seed=${SEED}`);
+    await waitForFrame(page);
+    // Splash, Game, New Game, then a marble picked and jumped: each of those would sound.
+    const taps = [[120, 150], [25, 308], [40, 234], [85, 161], [125, 161]];
+    for (const [x, y] of taps) await tap(page, x, y);
+    await settle(page);
+    assert.equal(differingPixels(await canvasPixels(page), expected(taps).pixels, 'no-audio'), 0);
+    assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
