@@ -8,8 +8,9 @@ build_dir=$1
 
 # Debian's emscripten runs its tools with the system's node, which finds its modules here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# emcmake repeats the whole command line on stderr first: only real errors get through.
 emcmake cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DTARNOVELLE_TESTS=OFF \
-    -DTARNOVELLE_CHECKS=OFF >/dev/null
+    -DTARNOVELLE_CHECKS=OFF 2> >(grep -v '^configure: ' >&2) >/dev/null
 cmake --build "$build_dir" -j 2 >/dev/null
 
 site=$build_dir/site
