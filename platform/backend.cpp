@@ -1,9 +1,7 @@
-// Which back end the platform talks to: the SDL one, or one a test installed.
+// Which back end the platform talks to: the program's own, or one a test installed.
 #include "platform/backend.h"
 
 #include <mutex>
-
-#include "platform/backend_sdl.h"
 
 namespace {
 
@@ -11,9 +9,9 @@ namespace {
 // choice is read under a lock; the back end itself stays alive until the next install.
 std::mutex backendMutex;
 std::unique_ptr<Backend> installedBackend;
-// Never destroyed by the exit handlers: when the display connection is lost, Xlib ends
-// the process with exit(), and closing the window from there would wait forever on the
-// dead connection. The system reclaims everything at exit anyway.
+// Never destroyed by the exit handlers: a back end may hold a connection that is already
+// dead when the process exits (a lost display ends the process with exit()), and
+// closing it from there could wait forever. The system reclaims everything at exit.
 std::unique_ptr<Backend>& defaultBackend = *new std::unique_ptr<Backend>;
 
 }  // namespace
@@ -21,10 +19,9 @@ std::unique_ptr<Backend>& defaultBackend = *new std::unique_ptr<Backend>;
 Backend& CurrentBackend() {
     std::lock_guard lock(backendMutex);
     if (installedBackend) return *installedBackend;
-    // Making the SDL back end touches nothing of SDL: it opens the display only when
-    // the first window is made, so a launch that just hands over to another copy
-    // never needs one.
-    if (!defaultBackend) defaultBackend = MakeSdlBackend();
+    // Making a back end opens nothing yet: it opens the display only when the first
+    // window is made, so a launch that just hands over to another copy never needs one.
+    if (!defaultBackend) defaultBackend = MakeDefaultBackend();
     return *defaultBackend;
 }
 
@@ -34,8 +31,8 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
         std::lock_guard lock(backendMutex);
         oldInstalled = std::move(installedBackend);
         installedBackend = std::move(backend);
-        // Back to the default state: an SDL back end made earlier closes its window and
-        // audio now, and the next one starts afresh.
+        // Back to the default state: the program's own back end, if made earlier,
+        // closes its window and audio now, and the next one starts afresh.
         oldDefault = std::move(defaultBackend);
     }
     // Destroyed outside the lock: a back end's destructor may wait for other threads.

@@ -63,8 +63,12 @@ public:
     virtual void Wake(const InputEvent& event) = 0;
 };
 
-// The back end in use; the SDL one unless a test installed the headless one first.
+// The back end in use: the program's own unless a test installed another first.
 Backend& CurrentBackend();
+// The program's own back end, made on first use. Defined by the one back end the
+// program is linked with (the desktop's, the browser's), so the platform above
+// names none of them.
+std::unique_ptr<Backend> MakeDefaultBackend();
 void InstallBackend(std::unique_ptr<Backend> backend);
 // Ends the back end and the platform's state; the platform may be started again.
 void ShutdownPlatform();

@@ -634,6 +634,11 @@ std::unique_ptr<Backend> MakeSdlBackend() {
     return std::make_unique<SdlBackend>();
 }
 
+// The desktop executable links this back end: it is the program's own.
+std::unique_ptr<Backend> MakeDefaultBackend() {
+    return MakeSdlBackend();
+}
+
 ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
     ScreenPlacement place;
     place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / SCREEN_HEIGHT));

@@ -2,7 +2,6 @@
 // system, so the outcomes a player meets differ between launches; tests fix the seed.
 #include "platform/random.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,7 +18,8 @@ bool seeded = false;
 
 std::uint32_t FreshSeed() {
     std::uint32_t seed = 0;
-    if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == ssize_t(sizeof seed)) return seed;
+    // getentropy() rather than getrandom(): the browser build's C library has only it.
+    if (getentropy(&seed, sizeof seed) == 0) return seed;
     // No entropy to be had (very early boot): the time and the process still differ.
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return std::uint32_t(ticks) ^ std::uint32_t(ticks >> 32) ^ (std::uint32_t(getpid()) << 16);

@@ -1,9 +1,7 @@
-// The system font: the UI font embedded as resource "TTF" 1, measured and drawn with
-// SDL_ttf at the size of a handheld's 8-point system font.
+// The system font: the UI font's glyphs, rendered once when the font was made
+// (tools/make_font) and embedded as resource "GLYPHS" 1, laid out into lines here the way
+// the font's own renderer lays them out, so that every build draws the same pixels.
 #include "platform/text.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <map>
@@ -16,37 +14,36 @@
 namespace {
 
 constexpr std::uint16_t FONT_RESOURCE_ID = 1;
-
-// How each face is made. The regular face is 10 px to the em, hinted for and drawn in
-// one-bit pixels: capitals 7 px tall, 12 px a line, solid stems, letters that stay
-// apart at 1× ("rn" does not melt into "m" as it does anti-aliased) and blocks that
-// stay sharp when the screen is scaled up, as a handheld's 8-point system font looked.
-// Emboldening that face's one-pixel stems runs the letters together, so the bold face
-// (the title bar's) is a pixel larger, anti-aliased, fully hinted and not kerned: of
-// the ways tried, the one where "rn" still reads as two letters.
-struct FaceStyle {
-    int pixelSize;
-    int hinting;
-    int style;
-    bool kerning;
-    bool mono;
-};
-constexpr FaceStyle REGULAR_FACE = {10, TTF_HINTING_MONO, TTF_STYLE_NORMAL, true, true};
-constexpr FaceStyle BOLD_FACE = {11, TTF_HINTING_NORMAL, TTF_STYLE_BOLD, false, false};
+constexpr int FACE_COUNT = 2;  // regular, bold
 // Only used when the font is missing, so that layout still has a line to step by.
 constexpr int FALLBACK_LINE_HEIGHT = 12;
 // Rendered runs kept; the screens show a few dozen distinct texts at most.
 constexpr std::size_t RUN_CACHE_CAPACITY = 256;
+// Pen positions are kept in 1/64 pixel, as the font's hinted advances and kerning are.
+constexpr int SUBPIXELS = 64;
 
-struct Face {
-    TTF_Font* font = nullptr;
-    FaceStyle style{};
+// One glyph: its advance, its box (what the line's size is measured from) and its ink,
+// placed against the pen and the line's top.
+struct Glyph {
+    int advance = 0;  // 1/64 px
+    int boxLeft = 0, boxWidth = 0, boxTop = 0, boxRows = 0;
+    int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+    std::vector<std::uint8_t> ink;  // coverage, 0..255, row by row
 };
 
-struct Fonts {
-    bool tried = false;
-    Face regular;
-    Face bold;
+// How a pair moves its glyphs against their own advances (1/64 px).
+struct PairAdjustment {
+    int firstAdvance = 0;
+    int secondOffset = 0;
+    int secondAdvance = 0;
+};
+
+struct Face {
+    bool loaded = false;
+    int ascent = 0, height = 0, lineSkip = 0;
+    std::vector<Glyph> glyphs;                // [0] is the missing-glyph box
+    std::map<std::uint32_t, int> glyphIndex;  // by code point
+    std::map<std::pair<int, int>, PairAdjustment> pairs;
 };
 
 // A line of text as coverage: 0 = background, 255 = ink.
@@ -56,28 +53,88 @@ struct Run {
     std::vector<std::uint8_t> coverage;
 };
 
-Face OpenFace(const ResourceBytes& bytes, const FaceStyle& style) {
-    Face face;
-    face.style = style;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data, int(bytes.size));
-    if (stream == nullptr) return face;
-    face.font = TTF_OpenFontRW(stream, 1, style.pixelSize);
-    if (face.font == nullptr) return face;
-    TTF_SetFontHinting(face.font, style.hinting);
-    TTF_SetFontStyle(face.font, style.style);
-    TTF_SetFontKerning(face.font, style.kerning ? 1 : 0);
-    return face;
+// Reads the little-endian font file; any shortfall leaves `ok` false.
+struct Reader {
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+    bool ok = true;
+    bool Need(std::size_t n) {
+        if (ok && std::size_t(end - at) >= n) return true;
+        ok = false;
+        return false;
+    }
+    unsigned U16() {
+        if (!Need(2)) return 0;
+        const unsigned v = at[0] | unsigned(at[1]) << 8;
+        at += 2;
+        return v;
+    }
+    int I16() { return std::int16_t(std::uint16_t(U16())); }
+    std::uint32_t U32() {
+        const std::uint32_t low = U16();
+        return low | std::uint32_t(U16()) << 16;
+    }
+    int I32() { return int(U32()); }
+};
+
+bool ReadFace(Reader& in, Face& face) {
+    face.ascent = in.I16();
+    face.height = in.I16();
+    face.lineSkip = in.I16();
+    const unsigned glyphCount = in.U16();
+    for (unsigned i = 0; i < glyphCount && in.ok; ++i) {
+        Glyph glyph;
+        const std::uint32_t codePoint = in.U32();
+        glyph.advance = in.I32();
+        glyph.boxLeft = in.I16();
+        glyph.boxWidth = in.I16();
+        glyph.boxTop = in.I16();
+        glyph.boxRows = in.I16();
+        glyph.inkX = in.I16();
+        glyph.inkY = in.I16();
+        glyph.inkWidth = int(in.U16());
+        glyph.inkHeight = int(in.U16());
+        const std::size_t inkSize = std::size_t(glyph.inkWidth) * glyph.inkHeight;
+        if (!in.Need(inkSize)) break;
+        glyph.ink.assign(in.at, in.at + inkSize);
+        in.at += inkSize;
+        face.glyphIndex[codePoint] = int(face.glyphs.size());
+        face.glyphs.push_back(std::move(glyph));
+    }
+    const std::uint32_t pairCount = in.U32();
+    for (std::uint32_t i = 0; i < pairCount && in.ok; ++i) {
+        const int first = int(in.U16());
+        const int second = int(in.U16());
+        PairAdjustment adjustment;
+        adjustment.firstAdvance = in.I32();
+        adjustment.secondOffset = in.I32();
+        adjustment.secondAdvance = in.I32();
+        face.pairs[{first, second}] = adjustment;
+    }
+    // Code point 0 is the missing-glyph box every other code point falls back on.
+    face.loaded = in.ok && !face.glyphs.empty() && face.glyphIndex.count(0) == 1;
+    return face.loaded;
 }
+
+struct Fonts {
+    bool tried = false;
+    Face faces[FACE_COUNT];
+};
 
 Fonts& TheFonts() {
     static Fonts fonts;
     if (!fonts.tried) {
         fonts.tried = true;
-        // A missing or unreadable font leaves both empty: text is then not drawn.
-        const ResourceBytes bytes = FindResource("TTF", FONT_RESOURCE_ID);
-        if (bytes && (TTF_WasInit() > 0 || TTF_Init() == 0)) {
-            fonts.regular = OpenFace(bytes, REGULAR_FACE);
-            fonts.bold = OpenFace(bytes, BOLD_FACE);
+        // A missing or unreadable font leaves the faces empty: text is then not drawn.
+        const ResourceBytes bytes = FindResource("GLYPHS", FONT_RESOURCE_ID);
+        Reader in{bytes.data, bytes.data + bytes.size};
+        const bool tagged = in.Need(4) && std::equal(in.at, in.at + 4, "TVGF");
+        if (bytes && tagged) {
+            in.at += 4;
+            const unsigned faces = in.U16();
+            for (unsigned i = 0; i < faces && i < FACE_COUNT && in.ok; ++i) {
+                if (!ReadFace(in, fonts.faces[i])) fonts.faces[i] = Face{};
+            }
         }
     }
     return fonts;
@@ -85,33 +142,106 @@ Fonts& TheFonts() {
 
 const Face& FaceFor(bool bold) {
     Fonts& fonts = TheFonts();
-    return bold && fonts.bold.font != nullptr ? fonts.bold : fonts.regular;
+    return bold && fonts.faces[1].loaded ? fonts.faces[1] : fonts.faces[0];
 }
 
-Run RenderRun(const Face& face, const std::string& text) {
+// Code points of UTF-8 text; a malformed sequence reads as U+FFFD, as the shaper reads it.
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        std::uint32_t point = extra == 0   ? lead
+                              : extra == 1 ? lead & 0x1F
+                              : extra == 2 ? lead & 0x0F
+                                           : lead & 0x07;
+        ++i;
+        for (int k = 0; k < extra; ++k, ++i) {
+            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                extra = -1;
+                break;
+            }
+            point = point << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+        }
+        points.push_back(extra < 0 ? 0xFFFD : point);
+    }
+    return points;
+}
+
+int FloorPixels(int subpixels) {
+    return subpixels >= 0 ? subpixels / SUBPIXELS : -((-subpixels + SUBPIXELS - 1) / SUBPIXELS);
+}
+
+// Where each glyph of a line goes, and the line's box, measured as the font's renderer
+// measures: from the glyphs' boxes and the pen's final position.
+struct Layout {
+    std::vector<const Glyph*> glyphs;
+    std::vector<int> penX;  // whole pixels, from the line's origin
+    int width = 0, height = 0;
+    int xStart = 0, yStart = 0;  // where the origin lies in the line's box
+};
+
+Layout LayOut(const Face& face, std::string_view text) {
+    Layout layout;
+    std::vector<int> indices;
+    for (std::uint32_t point : DecodeUtf8(text)) {
+        auto found = face.glyphIndex.find(point);
+        indices.push_back(found == face.glyphIndex.end() ? face.glyphIndex.at(0) : found->second);
+    }
+    const std::size_t count = indices.size();
+    std::vector<int> advances(count), offsets(count, 0);
+    for (std::size_t i = 0; i < count; ++i) advances[i] = face.glyphs[indices[i]].advance;
+    // Every neighbouring pair adds its adjustments; in a run such as "111" the middle
+    // glyph takes both its pairs'.
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        auto pair = face.pairs.find({indices[i], indices[i + 1]});
+        if (pair == face.pairs.end()) continue;
+        advances[i] += pair->second.firstAdvance;
+        offsets[i + 1] += pair->second.secondOffset;
+        advances[i + 1] += pair->second.secondAdvance;
+    }
+    int pen = 0, minX = 0, maxX = 0, minY = 0, maxY = face.height;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Glyph& glyph = face.glyphs[indices[i]];
+        const int x = FloorPixels(pen + offsets[i]);
+        pen += advances[i];
+        layout.glyphs.push_back(&glyph);
+        layout.penX.push_back(x);
+        minX = std::min(minX, x + glyph.boxLeft);
+        maxX = std::max(maxX, x + glyph.boxLeft + glyph.boxWidth);
+        minY = std::min(minY, face.ascent - glyph.boxTop);
+        maxY = std::max(maxY, face.ascent - glyph.boxTop + glyph.boxRows);
+    }
+    maxX = std::max(maxX, FloorPixels(pen));
+    layout.width = maxX - minX;
+    layout.height = maxY - minY;
+    layout.xStart = -minX;
+    layout.yStart = -minY;
+    return layout;
+}
+
+Run RenderRun(const Face& face, std::string_view text) {
     Run run;
-    // Rendered white on transparent: only the coverage is kept, the colour comes later.
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = face.style.mono
-                                ? TTF_RenderUTF8_Solid(face.font, text.c_str(), white)
-                                : TTF_RenderUTF8_Blended(face.font, text.c_str(), white);
-    if (rendered == nullptr) return run;  // empty text, or nothing drawable in it
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (argb == nullptr) return run;
-    run.width = argb->w;
-    run.height = argb->h;
-    run.coverage.resize(std::size_t(run.width) * run.height);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < run.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch);
-        for (int x = 0; x < run.width; ++x) {
-            run.coverage[std::size_t(y) * run.width + x] = std::uint8_t(row[x] >> 24);
+    const Layout layout = LayOut(face, text);
+    if (layout.width <= 0) return run;  // nothing drawable: no line at all
+    run.width = layout.width;
+    run.height = layout.height;
+    run.coverage.assign(std::size_t(run.width) * run.height, 0);
+    for (std::size_t i = 0; i < layout.glyphs.size(); ++i) {
+        const Glyph& glyph = *layout.glyphs[i];
+        const int left = layout.penX[i] + layout.xStart + glyph.inkX;
+        const int top = layout.yStart + glyph.inkY;
+        for (int y = 0; y < glyph.inkHeight; ++y) {
+            if (top + y < 0 || top + y >= run.height) continue;
+            for (int x = 0; x < glyph.inkWidth; ++x) {
+                if (left + x < 0 || left + x >= run.width) continue;
+                // Overlapping glyphs combine their coverage bit by bit, as the font's
+                // renderer does.
+                run.coverage[std::size_t(top + y) * run.width + left + x] |=
+                    glyph.ink[std::size_t(y) * glyph.inkWidth + x];
+            }
         }
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     return run;
 }
 
@@ -125,8 +255,8 @@ const Run& CachedRun(std::string_view text, bool bold) {
     if (runs.size() >= RUN_CACHE_CAPACITY) runs.clear();
     static const Run NONE;
     const Face& face = FaceFor(bold);
-    if (face.font == nullptr) return NONE;
-    return runs.emplace(std::move(key), RenderRun(face, std::string(text))).first->second;
+    if (!face.loaded) return NONE;
+    return runs.emplace(std::move(key), RenderRun(face, text)).first->second;
 }
 
 std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
@@ -142,17 +272,15 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t ink, unsigned coverage) {
 }  // namespace
 
 int TextLineHeight() {
-    TTF_Font* font = FaceFor(false).font;
-    if (font == nullptr) return FALLBACK_LINE_HEIGHT;
-    return std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    const Face& face = FaceFor(false);
+    if (!face.loaded) return FALLBACK_LINE_HEIGHT;
+    return std::max(face.lineSkip, face.height);
 }
 
 int TextWidth(std::string_view text, bool bold) {
-    TTF_Font* font = FaceFor(bold).font;
-    if (font == nullptr || text.empty()) return 0;
-    int width = 0, height = 0;
-    if (TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return 0;
-    return width;
+    const Face& face = FaceFor(bold);
+    if (!face.loaded || text.empty()) return 0;
+    return LayOut(face, text).width;
 }
 
 void DrawTextLine(Canvas& canvas, int x, int y, std::string_view text, std::uint32_t colour,

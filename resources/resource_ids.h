@@ -89,7 +89,7 @@
 #define IDW_LOST_9 209
 #define IDW_LOST_10 210
 
-// The UI font the platform draws all text with (type "TTF").
+// The UI font the platform draws all text with: its glyphs, rendered (type "GLYPHS").
 #define IDF_UI_FONT 1
 
 // Menu commands.

@@ -5,9 +5,11 @@
 set -euo pipefail
 
 PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev libsdl2-ttf-dev)
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth x11-utils xdotool imagemagick)
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth x11-utils xdotool imagemagick
+               emscripten chromium nodejs)
 
-case ${1:-} in
+mode=${1:-}
+case $mode in
     --play) packages=("${PLAY_PACKAGES[@]}") ;;
     --test) packages=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
     *) echo "usage: $0 --play|--test BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
@@ -23,6 +25,8 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
         missing+=("$package")
 done
+# The browser tests' npm (bundled with some builds of nodejs, a package in Debian's).
+if [[ $mode == --test ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if ((${#missing[@]})); then
     as_root="apt-get install -y --no-install-recommends ${missing[*]}"
@@ -64,5 +68,10 @@ if ((${#missing[@]})); then
     apt_step apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# Playwright for the browser tests, as locked in tests/web/package-lock.json.
+if [[ $mode == --test && ! $root/tests/web/node_modules/.package-lock.json -nt \
+      $root/tests/web/package-lock.json ]]; then
+    npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
+fi
 cmake -S "$root" -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"

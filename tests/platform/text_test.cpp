@@ -1,4 +1,4 @@
-// The system font from the embedded "TTF" resource: measuring and drawing a line.
+// The system font from the embedded "GLYPHS" resource: measuring and drawing a line.
 #include "platform/text.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,165 @@
+// The browser back end: the screen on a canvas, pointer events as taps, key presses as
+// on the desktop, Web Audio for sounds. The page's script (web/page.js) owns the canvas,
+// the input queue and the audio context; this file reaches them through Module.web.
+// Waiting for input awaits a promise that the next pointer or key event or the deadline
+// resolves (Asyncify), so an idle page sleeps.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/random.h"
+
+// ---- The page's side -----------------------------------------------------------------------
+
+// clang-format off
+EM_JS(int, web_open_display, (), {
+    return Module.web && Module.web.openDisplay() ? 1 : 0;
+});
+
+EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
+    Module.web.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+// Takes the oldest input the page queued: 0 none, else the kind + 1, with a tap's screen
+// coordinates or a key's code and the modifier keys held with it.
+EM_JS(int, web_next_input, (int* x, int* y, int* key, int* held), {
+    const input = Module.web.nextInput();
+    if (!input) return 0;
+    HEAP32[x >> 2] = input.x || 0;
+    HEAP32[y >> 2] = input.y || 0;
+    HEAP32[key >> 2] = input.key || 0;
+    HEAP32[held >> 2] = input.held || 0;
+    return input.kind + 1;
+});
+
+// Resolves when input arrives, or after `milliseconds` (never, when negative).
+EM_ASYNC_JS(void, web_wait_for_input, (double milliseconds), {
+    await Module.web.waitForInput(milliseconds);
+});
+
+EM_JS(void, web_play_sound, (int id, int rate, int channels, int bits, const unsigned char* data,
+                             int size), {
+    Module.web.playSound(id, rate, channels, bits, HEAPU8.subarray(data, data + size));
+});
+
+EM_JS(void, web_set_title, (const char* title), {
+    Module.web.setTitle(UTF8ToString(title));
+});
+
+EM_JS(void, web_raise, (), {
+    Module.web.raise();
+});
+
+// A seed the page was given for the random sequence (the browser tests give the one the
+// headless back end uses), or -1 for a fresh one.
+EM_JS(double, web_random_seed, (), {
+    return Module.web.randomSeed === undefined ? -1 : Module.web.randomSeed;
+});
+// clang-format on
+
+namespace {
+
+// What the page's input kinds mean here, in the order page.js numbers them.
+constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent::QUIT,
+                                                 InputEvent::RAISE,  InputEvent::KEY_DOWN,
+                                                 InputEvent::KEY_UP, InputEvent::KEYS_RELEASED};
+
+class WebBackend final : public Backend {
+public:
+    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
+        const double seed = web_random_seed();
+        if (seed >= 0) SeedRandom(std::uint32_t(seed));
+    }
+
+    bool OpenDisplay(std::string* error) override {
+        if (web_open_display() != 0) return true;
+        if (error != nullptr) *error = "the page has no canvas for the game";
+        return false;
+    }
+
+    void Present(const Canvas& screen) override {
+        if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
+            std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
+                         screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+            std::abort();
+        }
+        // 0x00RRGGBB words become the canvas's R, G, B, A bytes; alpha stays opaque.
+        for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
+            const std::uint32_t pixel = screen.pixels[i];
+            rgba_[i * 4] = std::uint8_t(pixel >> 16);
+            rgba_[i * 4 + 1] = std::uint8_t(pixel >> 8);
+            rgba_[i * 4 + 2] = std::uint8_t(pixel);
+        }
+        web_present(rgba_.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+
+    bool WaitEvent(std::uint64_t deadline, InputEvent* event) override {
+        for (;;) {
+            if (TakeInput(event)) return true;
+            const std::uint64_t real = RealNow();
+            if (deadline != NO_DEADLINE && real >= deadline) {
+                CatchUp(deadline);
+                return false;
+            }
+            clock_ = std::max(clock_, real);
+            web_wait_for_input(deadline == NO_DEADLINE ? -1.0 : double(deadline - real));
+            if (TakeInput(event)) return true;
+            if (deadline != NO_DEADLINE && RealNow() >= deadline) {
+                CatchUp(deadline);
+                return false;
+            }
+        }
+    }
+
+    std::uint64_t Now() override { return clock_; }
+
+    void PlaySound(const SoundClip& clip) override {
+        web_play_sound(clip.id, clip.rate, clip.channels, clip.bitsPerSample, clip.data.data(),
+                       int(clip.data.size()));
+    }
+
+    void SetTitle(std::string_view title) override { web_set_title(std::string(title).c_str()); }
+    void SetIcon(const Canvas&) override {}  // the page's icons come with its manifest
+    void Raise() override { web_raise(); }
+    // There is one thread in the page: a wake is simply queued.
+    void Wake(const InputEvent& event) override { woken_.push_back(event); }
+
+private:
+    static std::uint64_t RealNow() { return std::uint64_t(emscripten_get_now()); }
+
+    bool TakeInput(InputEvent* event) {
+        if (!woken_.empty()) {
+            *event = woken_.front();
+            woken_.pop_front();
+            return true;
+        }
+        int x = 0, y = 0, key = 0, held = 0;
+        const int kind = web_next_input(&x, &y, &key, &held);
+        if (kind <= 0 || kind > int(std::size(PAGE_INPUT_KINDS))) return false;
+        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y, key, held};
+        return true;
+    }
+
+    // A browser lets a hidden tab's timers fire late, up to a minute late. A player
+    // expects the game clock to go on counting real seconds meanwhile, as it does on the
+    // desktop when the window is covered; the platform, for its part, merges ticks that
+    // fell due together. So the clock the platform reads steps to each deadline in turn
+    // and every second missed still arrives as its own tick, at once.
+    void CatchUp(std::uint64_t deadline) { clock_ = std::max(clock_, deadline); }
+
+    std::vector<std::uint8_t> rgba_;
+    std::deque<InputEvent> woken_;
+    std::uint64_t clock_ = RealNow();
+};
+
+}  // namespace
+
+// The browser build links this back end: it is the program's own.
+std::unique_ptr<Backend> MakeDefaultBackend() {
+    return std::make_unique<WebBackend>();
+}

@@ -1,0 +1,171 @@
+// What the browser tests share: the built site served on localhost, Debian's chromium
+// driven by Playwright, taps at screen pixels, the canvas read back, and the headless
+// back end's screen and sounds for the same taps (tests/ui/screen_steps).
+//   TARNOVELLE_WEB_SITE     the folder scripts/build_web.sh made
+//   TARNOVELLE_SCREEN_STEPS the native screen_steps program
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const WIDTH = 240;
+export const HEIGHT = 320;
+// The clock label counts real seconds in the browser and virtual ones headless.
+export const CLOCK_MASK = { left: 170, top: 30, right: 239, bottom: 52 };
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const site = process.env.TARNOVELLE_WEB_SITE;
+const screenSteps = process.env.TARNOVELLE_SCREEN_STEPS;
+if (!site || !screenSteps) {
+  throw new Error('set TARNOVELLE_WEB_SITE and TARNOVELLE_SCREEN_STEPS (CTest does)');
+}
+// Screenshots of the page, to look at: build dir/web-shots unless told otherwise.
+export const shots = process.env.TARNOVELLE_WEB_SHOTS || join(site, '..', 'web-shots');
+
+export async function startServer(folder = site) {
+  const server = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), folder, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (data) => resolve(String(data).trim()));
+    server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
+  });
+  return {
+    url,
+    stop: () => new Promise((resolve) => {
+      if (server.exitCode !== null || server.signalCode !== null) resolve();
+      else { server.once('exit', resolve); server.kill(); }
+    }),
+  };
+}
+
+export function launch() {
+  // Debian's chromium, never one Playwright would download.
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// The random seed a headless session uses, given to the page so that both meet the same
+// outcomes (tests/ui/screen_steps runs a headless session).
+export const SEED = 1;
+
+// Opens the game in a context of its own (a browser profile) and waits for its first frame.
+export async function openGame(browser, url, contextOptions = {}) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 },
+                                             deviceScaleFactor: 1, ...contextOptions });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?seed=${SEED}`);
+  await waitForFrame(page);
+  return { context, page, errors };
+}
+
+export async function waitForFrame(page) {
+  await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.frames > 0, null,
+                             { timeout: 20000 });
+  await settle(page);
+}
+
+// Until the program waits for input with none queued: the screen is what it will show.
+export async function settle(page) {
+  await page.waitForFunction(() => window.tarnovelle.waiting && window.tarnovelle.queued() === 0,
+                             null, { timeout: 20000 });
+}
+
+// A tap at screen pixel (x, y): a real pointer press at the middle of that pixel.
+export async function tap(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.click(box.x + (x + 0.5) * box.width / WIDTH,
+                         box.y + (y + 0.5) * box.height / HEIGHT);
+}
+
+export async function tapAll(page, taps) {
+  for (const [x, y] of taps) await tap(page, x, y);
+  await settle(page);
+}
+
+// The canvas as 0xRRGGBB numbers, row by row.
+export async function canvasPixels(page) {
+  const rgba = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return Array.from(data);
+  });
+  const pixels = new Array(WIDTH * HEIGHT);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
+  }
+  return pixels;
+}
+
+function readBmp(path) {
+  const bytes = readFileSync(path);
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  const bits = bytes.readUInt16LE(28);
+  if (width !== WIDTH || Math.abs(height) !== HEIGHT || bits !== 24) {
+    throw new Error(`unexpected BMP ${width} x ${height} x ${bits}`);
+  }
+  const stride = Math.ceil(width * 3 / 4) * 4;
+  const pixels = new Array(WIDTH * HEIGHT);
+  for (let y = 0; y < HEIGHT; ++y) {
+    const row = offset + stride * (height > 0 ? HEIGHT - 1 - y : y);
+    for (let x = 0; x < WIDTH; ++x) {
+      const at = row + x * 3;
+      pixels[y * WIDTH + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+    }
+  }
+  return pixels;
+}
+
+// The headless back end's screen and sounds after the same steps ([x, y] taps or
+// '+ms' waits).
+export function expected(steps) {
+  const work = mkdtempSync(join(tmpdir(), 'tarnovelle-web-'));
+  const out = join(work, 'expected.bmp');
+  const args = [out, ...steps.flatMap((step) => (Array.isArray(step) ? step.map(String) : [step]))];
+  const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
+  const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
+  return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+}
+
+export function plan(outcome) {
+  return execFileSync(screenSteps, ['--plan', outcome], { encoding: 'utf8' })
+    .trim().split('\n').map((line) => line.split(' ').map(Number));
+}
+
+function masked(x, y, mask) {
+  return mask && x >= mask.left && x <= mask.right && y >= mask.top && y <= mask.bottom;
+}
+
+// How many pixels differ, outside the mask; on a difference both screens are kept as
+// PPM files for a look.
+export function differingPixels(actual, wanted, name, mask = CLOCK_MASK) {
+  let count = 0;
+  for (let y = 0; y < HEIGHT; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      if (!masked(x, y, mask) && actual[y * WIDTH + x] !== wanted[y * WIDTH + x]) ++count;
+    }
+  }
+  if (count > 0) {
+    mkdirSync(shots, { recursive: true });
+    for (const [suffix, pixels] of [['actual', actual], ['expected', wanted]]) {
+      const body = Buffer.alloc(WIDTH * HEIGHT * 3);
+      pixels.forEach((p, i) => { body[i * 3] = p >> 16; body[i * 3 + 1] = (p >> 8) & 255; body[i * 3 + 2] = p & 255; });
+      writeFileSync(join(shots, `${name}-${suffix}.ppm`),
+                    Buffer.concat([Buffer.from(`P6 ${WIDTH} ${HEIGHT} 255\n`), body]));
+    }
+  }
+  return count;
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, `${name}.png`) });
+}

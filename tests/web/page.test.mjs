@@ -1,0 +1,142 @@
+// The page at phone and desktop sizes: it loads to the splash, shows the screen at a whole
+// number of device pixels per pixel, centred, with nothing to scroll; and it says so
+// clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { SEED, canvasPixels, differingPixels, expected, launch, openGame, screenshot, settle,
+         startServer, tap, waitForFrame } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const VIEWPORTS = [
+  { name: 'phone-360x640-portrait', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone-360x640-landscape', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone-412x915-portrait', viewport: { width: 412, height: 915 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone-412x915-landscape', viewport: { width: 915, height: 412 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'desktop-1280x800', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+];
+
+for (const { name, ...options } of VIEWPORTS) {
+  test(`${name}: the splash at a whole multiple of device pixels, centred, nothing to scroll`, async () => {
+    const { context, page, errors } = await openGame(browser, server.url, options);
+    try {
+      const splash = expected([]);
+      assert.equal(differingPixels(await canvasPixels(page), splash.pixels, `${name}-splash`), 0);
+      const layout = await page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        return {
+          ratio, left: box.left * ratio, top: box.top * ratio,
+          width: box.width * ratio, height: box.height * ratio,
+          viewWidth: window.innerWidth * ratio, viewHeight: window.innerHeight * ratio,
+          scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
+          innerWidth: window.innerWidth, innerHeight: window.innerHeight,
+          title: document.title, noscript: document.querySelector('noscript')?.textContent ?? '',
+          rendering: getComputedStyle(document.getElementById('screen')).imageRendering,
+          touchAction: getComputedStyle(document.body).touchAction,
+          userSelect: getComputedStyle(document.body).userSelect,
+        };
+      });
+      assert.equal(layout.ratio, options.deviceScaleFactor);
+      const scale = Math.round(layout.width / 240);
+      assert.ok(scale >= 1);
+      assert.ok(Math.abs(layout.width - 240 * scale) < 0.05, `width ${layout.width} device px`);
+      assert.ok(Math.abs(layout.height - 320 * scale) < 0.05, `height ${layout.height} device px`);
+      // The largest that fits: one step more would not.
+      assert.ok(240 * (scale + 1) > layout.viewWidth || 320 * (scale + 1) > layout.viewHeight);
+      assert.ok(Math.abs(layout.left - Math.floor((layout.viewWidth - layout.width) / 2)) < 0.05);
+      assert.ok(Math.abs(layout.top - Math.floor((layout.viewHeight - layout.height) / 2)) < 0.05);
+      assert.ok(layout.scrollWidth <= layout.innerWidth && layout.scrollHeight <= layout.innerHeight,
+                'nothing to scroll');
+      assert.equal(layout.title, 'Tarnovelle');
+      assert.match(layout.noscript, /JavaScript/);
+      assert.equal(layout.rendering, 'pixelated');
+      assert.equal(layout.touchAction, 'none');
+      assert.equal(layout.userSelect, 'none');
+      await screenshot(page, `${name}-splash`);
+      await tap(page, 120, 150);
+      await settle(page);
+      await screenshot(page, `${name}-title`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a resize or a rotation fits the screen again', async () => {
+  const { context, page } = await openGame(browser, server.url,
+    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
+  try {
+    const width = () => page.evaluate(() =>
+      document.getElementById('screen').getBoundingClientRect().width * window.devicePixelRatio);
+    assert.equal(Math.round(await width()), 240 * 4);
+    await page.setViewportSize({ width: 640, height: 360 });
+    await page.waitForFunction(() => window.tarnovelle.scale === 3);
+    assert.equal(Math.round(await width()), 240 * 3);
+  } finally {
+    await context.close();
+  }
+});
+
+test('without WebAssembly the page says so', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => { delete window.WebAssembly; });
+    await page.goto(server.url);
+    await page.waitForSelector('#message:not([hidden])');
+    assert.match(await page.textContent('#message'), /needs WebAssembly/);
+    assert.equal(await page.isHidden('#screen'), true);
+  } finally {
+    await context.close();
+  }
+});
+
+for (const file of ['tarnovelle.wasm', 'tarnovelle.js']) {
+  test(`when ${file} fails to load the page says so`, async () => {
+    const context = await browser.newContext({ serviceWorkers: 'block' });
+    try {
+      const page = await context.newPage();
+      await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: 'not found' }));
+      await page.goto(server.url);
+      await page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+      assert.match(await page.textContent('#message'), /could not load .* reload the page/);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('with no Web Audio at all the game plays on silently, with no error', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.addInitScript(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    await page.goto(`${server.url}?seed=${SEED}`);
+    await waitForFrame(page);
+    // Splash, Game, New Game, then a marble picked and jumped: each of those would sound.
+    const taps = [[120, 150], [25, 308], [40, 234], [85, 161], [125, 161]];
+    for (const [x, y] of taps) await tap(page, x, y);
+    await settle(page);
+    assert.equal(differingPixels(await canvasPixels(page), expected(taps).pixels, 'no-audio'), 0);
+    assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
