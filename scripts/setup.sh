@@ -4,8 +4,8 @@
 # Usage: scripts/setup.sh --play|--test BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 
-PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev libsdl2-ttf-dev)
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth x11-utils xdotool imagemagick
+PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev)
+TEST_PACKAGES=(libsdl2-ttf-dev googletest libgtest-dev xvfb xauth x11-utils xdotool imagemagick
                emscripten chromium nodejs)
 
 mode=${1:-}
