@@ -10,23 +10,6 @@
 
 namespace {
 
-struct JumpDirection {
-    int dr;
-    int dc;
-};
-
-// Tried in this order; a tap can match at most one of them.
-constexpr JumpDirection JUMP_DIRECTIONS[] = {
-    {-2, 0},   // up
-    {+2, 0},   // down
-    {0, -2},   // left
-    {0, +2},   // right
-    {-2, -2},  // up-left
-    {-2, +2},  // up-right
-    {+2, -2},  // down-left
-    {+2, +2},  // down-right
-};
-
 void SelectMarble(int row, int column, int controlId) {
     if (gameState.marbleSelected) {
         SetCellPicture(gameState.selectedControlId, gameOptions.marbleBitmapId);

@@ -3,14 +3,12 @@
 #include <vector>
 
 #include "tests/game_fixture.h"
-#include "tests/game_solver.h"
+#include "tools/solver/pattern_solver.h"
 
 namespace {
 
 using game_test::GameTest;
-using game_test::Move;
 using game_test::Picture;
-using game_test::Solver;
 
 // The handheld's screen: 240 × 320, a 26-pixel title bar on top and a 26-pixel menu bar
 // below; the Completion picture fills the work area between them.
@@ -265,7 +263,7 @@ TEST_F(EndOfGameTest, CompletionScreenPictureAndSound) {
 
 TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
     constexpr int DIAMOND = 3;
-    const std::vector<Move> moves = Solver(DIAMOND).Solve();
+    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[DIAMOND]).jumps;
     ASSERT_EQ(moves.size(), 38u);  // 39 marbles down to one
 
     NewGameOn(DIAMOND);
@@ -287,7 +285,7 @@ TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
     EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
     PressOk();
     EXPECT_EQ(CompletionPicture(), 0);
-    const Move& last = moves.back();
+    const solver::Jump& last = moves.back();
     EXPECT_EQ(CellPicture(last.toRow, last.toColumn), gameOptions.marbleBitmapId);
 }
 

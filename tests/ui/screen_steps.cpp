@@ -20,10 +20,11 @@
 #include <vector>
 
 #include "core/game_records.h"
+#include "core/patterns.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "tests/game_solver.h"
+#include "tools/solver/pattern_solver.h"
 #include "ui/app.h"
 
 namespace {
@@ -97,8 +98,8 @@ int Plan(const std::string &outcome) {
   Planner planner{session, {}};
   planner.StartDiamond();
   if (outcome == "won") {
-    for (const game_test::Move &move :
-         game_test::Solver(DIAMOND_PATTERN).Solve()) {
+    for (const solver::Jump &move :
+         solver::Decide(PatternTable[DIAMOND_PATTERN]).jumps) {
       planner.TapCell(move.fromRow, move.fromColumn);
       planner.TapCell(move.toRow, move.toColumn);
     }

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/moves.h"
 #include "platform/single_instance.h"
-#include "tests/game_solver.h"
 #include "tests/ui/screens_fixture.h"
+#include "tools/solver/pattern_solver.h"
 
 namespace game_test {
 namespace {
@@ -33,17 +34,15 @@ protected:
     }
     // Always the first jump the board offers, read cell by cell, until the game ends.
     void PlayFirstJumpsToTheEnd() {
-        constexpr int STEPS[8][2] = {{-2, 0},  {2, 0},  {0, -2}, {0, 2},
-                                     {-2, -2}, {-2, 2}, {2, -2}, {2, 2}};
         while (gameState.gameInProgress) {
             bool jumped = false;
             for (int row = 1; row <= BOARD_SIZE && !jumped; ++row) {
                 for (int column = 1; column <= BOARD_SIZE && !jumped; ++column) {
-                    for (const auto& step : STEPS) {
-                        const int toRow = row + step[0], toColumn = column + step[1];
+                    for (const JumpDirection& step : JUMP_DIRECTIONS) {
+                        const int toRow = row + step.dr, toColumn = column + step.dc;
                         if (Board[row][column] != CELL_MARBLE ||
                             ReadBoard(toRow, toColumn) != CELL_EMPTY ||
-                            Board[row + step[0] / 2][column + step[1] / 2] != CELL_MARBLE) {
+                            Board[row + step.dr / 2][column + step.dc / 2] != CELL_MARBLE) {
                             continue;
                         }
                         const int before = gameState.piecesLeft;
@@ -64,10 +63,10 @@ protected:
 TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPosition) {
     StartGameOn(2);  // Diamond
     ASSERT_EQ(PiecesLeftText(), "39");
-    const std::vector<Move> moves = Solver(3).Solve();
+    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[3]).jumps;
     ASSERT_EQ(moves.size(), 38u);
     session().ClearSounds();
-    for (const Move& move : moves) {
+    for (const solver::Jump& move : moves) {
         ASSERT_TRUE(gameState.gameInProgress);
         TapCellOnScreen(move.fromRow, move.fromColumn);
         TapCellOnScreen(move.toRow, move.toColumn);
@@ -91,7 +90,7 @@ TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPositi
     EXPECT_EQ(PictureMarks(), finalBoard);
     EXPECT_EQ(PiecesLeftText(), "1");
     session().ClearSounds();
-    const Move last = moves.back();
+    const solver::Jump last = moves.back();
     TapCellOnScreen(last.toRow, last.toColumn);
     TapCellOnScreen(last.fromRow, last.fromColumn);
     session().Advance(3000);

@@ -1,0 +1,46 @@
+// A pattern's holes, starting marbles and jump lines as bit sets, read from its grid.
+#include "tools/solver/board_bits.h"
+
+#include <string>
+
+namespace solver {
+
+PatternBoard::PatternBoard(const CellGrid& grid) {
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        for (int column = 1; column <= BOARD_SIZE; ++column) {
+            const std::int32_t code = grid[row][column];
+            if (code != CELL_NONE) holes |= Bit(CellIndex(row, column));
+            if (code == CELL_MARBLE) start |= Bit(CellIndex(row, column));
+        }
+    }
+    auto isHole = [this](int row, int column) {
+        return row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE &&
+               (holes & Bit(CellIndex(row, column)));
+    };
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        const int dr = JUMP_DIRECTIONS[d].dr / 2;
+        const int dc = JUMP_DIRECTIONS[d].dc / 2;
+        for (int row = 1; row <= BOARD_SIZE; ++row) {
+            for (int column = 1; column <= BOARD_SIZE; ++column) {
+                if (!isHole(row, column) || !isHole(row + dr, column + dc)) continue;
+                neighbours[d] |= Bit(CellIndex(row, column));
+                if (isHole(row + 2 * dr, column + 2 * dc))
+                    sources[d] |= Bit(CellIndex(row, column));
+            }
+        }
+    }
+}
+
+std::string Marks(const PatternBoard& board, Cells marbles) {
+    std::string marks;
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        if (row > 1) marks += '/';
+        for (int column = 1; column <= BOARD_SIZE; ++column) {
+            const Cells cell = Bit(CellIndex(row, column));
+            marks += (marbles & cell) ? 'X' : (board.holes & cell) ? 'o' : '.';
+        }
+    }
+    return marks;
+}
+
+}  // namespace solver

@@ -1,0 +1,115 @@
+// A pattern's board as bit sets of its 100 cells: holes, marbles, the jumps its holes allow.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/game_records.h"
+#include "core/moves.h"
+
+namespace solver {
+
+// One bit a cell: bit (row − 1) × 10 + (column − 1). Bits 100..127 stay clear.
+using Cells = unsigned __int128;
+
+constexpr int CELL_COUNT = BOARD_SIZE * BOARD_SIZE;
+constexpr int DIRECTION_COUNT = std::size(JUMP_DIRECTIONS);
+
+constexpr int CellIndex(int row, int column) {
+    return (row - 1) * BOARD_SIZE + (column - 1);
+}
+constexpr int RowOf(int index) {
+    return index / BOARD_SIZE + 1;
+}
+constexpr int ColumnOf(int index) {
+    return index % BOARD_SIZE + 1;
+}
+constexpr Cells Bit(int index) {
+    return Cells{1} << index;
+}
+inline int CountCells(Cells cells) {
+    return std::popcount(std::uint64_t(cells)) + std::popcount(std::uint64_t(cells >> 64));
+}
+inline int LowestCell(Cells cells) {
+    const auto low = std::uint64_t(cells);
+    return low ? std::countr_zero(low) : 64 + std::countr_zero(std::uint64_t(cells >> 64));
+}
+// Moves the bit of cell i + shift to cell i (a negative shift moves the other way).
+inline Cells Shift(Cells cells, int shift) {
+    return shift >= 0 ? cells >> shift : cells << -shift;
+}
+
+// The jumped marble's index minus the jumper's, for each of the game's jump directions.
+constexpr std::array<int, DIRECTION_COUNT> MIDDLE_STEP = [] {
+    std::array<int, DIRECTION_COUNT> steps{};
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        steps[d] = JUMP_DIRECTIONS[d].dr / 2 * BOARD_SIZE + JUMP_DIRECTIONS[d].dc / 2;
+    }
+    return steps;
+}();
+
+// For each direction, the one that goes back along the same line.
+constexpr std::array<int, DIRECTION_COUNT> OPPOSITE_DIRECTION = [] {
+    std::array<int, DIRECTION_COUNT> opposite{};
+    for (int d = 0; d < DIRECTION_COUNT; ++d) {
+        for (int e = 0; e < DIRECTION_COUNT; ++e) {
+            if (MIDDLE_STEP[e] == -MIDDLE_STEP[d]) opposite[d] = e;
+        }
+    }
+    return opposite;
+}();
+
+// Calls f(std::integral_constant<int, d>) for each direction d, so that shifts by
+// MIDDLE_STEP[d] are constants the compiler sees.
+template <typename F>
+inline void ForEachDirection(F&& f) {
+    [&]<int... d>(std::integer_sequence<int, d...>) {
+        (f(std::integral_constant<int, d>{}), ...);
+    }
+    (std::make_integer_sequence<int, DIRECTION_COUNT>{});
+}
+
+// A jump on the board: the marble at `from` lands on `to` over the one halfway between.
+struct Jump {
+    int fromRow, fromColumn, toRow, toColumn;
+    bool operator==(const Jump&) const = default;
+};
+
+// The pattern's fixed geometry: which cells are holes, where its marbles start, and for
+// each of the game's jump directions the cells a marble may jump from, that is, the
+// cells whose line of three in that direction lies on holes.
+struct PatternBoard {
+    explicit PatternBoard(const CellGrid& grid);
+
+    Cells holes = 0;
+    Cells start = 0;
+    std::array<Cells, DIRECTION_COUNT> sources{};
+    // For each direction the holes whose next cell that way is a hole too.
+    std::array<Cells, DIRECTION_COUNT> neighbours{};
+
+    // The jumpers of direction d in a position: a marble, a marble beyond, a hole after.
+    template <int d>
+    Cells Jumpers(Cells marbles) const {
+        constexpr int step = MIDDLE_STEP[d];
+        return sources[d] & marbles & Shift(marbles, step) & Shift(holes & ~marbles, 2 * step);
+    }
+    Cells Jumpers(int d, Cells marbles) const {
+        const int step = MIDDLE_STEP[d];
+        return sources[d] & marbles & Shift(marbles, step) & Shift(holes & ~marbles, 2 * step);
+    }
+    Jump JumpFrom(int d, int from) const {
+        const int to = from + 2 * MIDDLE_STEP[d];
+        return {RowOf(from), ColumnOf(from), RowOf(to), ColumnOf(to)};
+    }
+};
+
+// A picture of a set of cells as the patterns are drawn: 'X' in the set, 'o' a hole
+// outside it, '.' no hole; rows joined by '/'.
+std::string Marks(const PatternBoard& board, Cells marbles);
+
+}  // namespace solver

@@ -1,0 +1,105 @@
+// Decides all fifteen patterns and prints the README's table of them, or writes it there.
+// Usage: pattern_table [--update README.md]
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/patterns.h"
+#include "tools/solver/pattern_solver.h"
+
+namespace {
+
+constexpr std::string_view TABLE_START = "<!-- pattern table: made by tools/solver -->";
+constexpr std::string_view TABLE_END = "<!-- end of pattern table -->";
+
+std::string HowDecided(const solver::Verdict& verdict) {
+    if (verdict.Winnable()) {
+        return verdict.beamWidth > 0 ? "a win found by beam search (" +
+                                           std::to_string(verdict.beamWidth) + " positions a jump)"
+                                     : "a win found by depth-first search";
+    }
+    std::string how;
+    if (verdict.classFewest > 1) {
+        how = "position classes: never fewer than " + std::to_string(verdict.classFewest);
+    }
+    if (verdict.searchedGoal > 0) {
+        if (!how.empty()) how += "; ";
+        how += "depth-first search through every position: never " +
+               std::to_string(verdict.searchedGoal) + " or fewer";
+    }
+    if (!verdict.FewestProved()) {
+        if (!how.empty()) how += "; ";
+        how += "fewer than " + std::to_string(verdict.fewestLeft) + " not ruled out";
+    }
+    return how;
+}
+
+// The table, or an empty text when a list of jumps does not replay to what it claims.
+std::string Table() {
+    std::ostringstream table;
+    table << TABLE_START << "\n\n"
+          << "| # | Pattern | Marbles | Can be won | Fewest left | Jumps in a known win "
+             "| How it was decided |\n"
+          << "|---|---|---|---|---|---|---|\n";
+    for (const PatternChoice& choice : PatternChoiceTable) {
+        const auto started = std::chrono::steady_clock::now();
+        const CellGrid& grid = PatternTable[choice.number];
+        const solver::Verdict verdict = solver::Decide(grid);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "%2d %-18s %2d left, %.2f s\n", choice.number, choice.name,
+                     verdict.fewestLeft, took.count());
+        const auto left = solver::Replay(grid, verdict.jumps);
+        if (!left || solver::CountCells(*left) != verdict.fewestLeft) {
+            std::fprintf(stderr, "pattern_table: the jumps for pattern %d do not replay\n",
+                         choice.number);
+            return {};
+        }
+        table << "| " << choice.number << " | " << choice.name << " | " << verdict.marbles << " | "
+              << (verdict.Winnable()  ? "yes"
+                  : verdict.Decided() ? "no"
+                                      : "not decided")
+              << " | " << verdict.fewestLeft << " | "
+              << (verdict.Winnable() ? std::to_string(verdict.jumps.size()) : "–") << " | "
+              << HowDecided(verdict) << " |\n";
+    }
+    table << "\n" << TABLE_END;
+    return table.str();
+}
+
+bool Update(const char* path, const std::string& table) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str();
+    const std::size_t start = readme.find(TABLE_START);
+    const std::size_t end = readme.find(TABLE_END);
+    if (!in || start == std::string::npos || end == std::string::npos || end < start) {
+        std::fprintf(stderr, "pattern_table: %s has no pattern table between its markers\n", path);
+        return false;
+    }
+    readme.replace(start, end + TABLE_END.size() - start, table);
+    std::ofstream out(path);
+    out << readme;
+    return bool(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool update = argc == 3 && std::string_view(argv[1]) == "--update";
+    if (argc != 1 && !update) {
+        std::fprintf(stderr, "usage: pattern_table [--update README.md]\n");
+        return 2;
+    }
+    InitPatternTable();
+    const std::string table = Table();
+    if (table.empty()) return 1;
+    if (!update) {
+        std::printf("%s\n", table.c_str());
+        return 0;
+    }
+    return Update(argv[2], table) ? 0 : 1;
+}
