@@ -76,17 +76,17 @@ TEST_F(SolverTest, EntropyAndAsymmetryCannotBeWonByTheirClassesAlone) {
     }
 }
 
-TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWithEveryCutOnOrOff) {
+TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWithEachCutOnOrOff) {
     struct Case {
         const char* what;
         solver::SearchOptions options;
     };
     const Case cases[] = {
-        {"all cuts", {}},
+        {"as by default", {}},
         {"no symmetries", {.symmetries = false}},
-        {"no frozen marbles", {.frozenMarbles = false}},
-        {"no islands", {.islands = false}},
-        {"no position classes", {.positionClasses = false}},
+        {"frozen marbles, islands, classes", {.frozenMarbles = true}},
+        {"frozen marbles, no islands", {.frozenMarbles = true, .islands = false}},
+        {"frozen marbles, no classes", {.frozenMarbles = true, .positionClasses = false}},
         {"a table that must forget", {.tableLog2Limit = 16}},
     };
     for (const Case& c : cases) {

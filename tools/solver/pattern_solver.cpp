@@ -291,16 +291,22 @@ public:
           table_(options.tableLog2Limit),
           goal_(goal) {}
 
-    bool Run() {
+    enum class Outcome { REACHED, NONE, GAVE_UP };
+    // Gives up after `limit` positions (0: never).
+    Outcome Run(std::uint64_t limit) {
+        limit_ = limit;
         Visit(board_.start, CountCells(board_.start));
-        return done_;
+        return gaveUp_ ? Outcome::GAVE_UP : done_ ? Outcome::REACHED : Outcome::NONE;
     }
     std::uint64_t Positions() const { return positions_; }
     const std::vector<Step>& Steps() const { return path_; }
 
 private:
     void Visit(Cells marbles, int count) {
-        ++positions_;
+        if (++positions_ == limit_) {
+            done_ = gaveUp_ = true;
+            return;
+        }
         if (count <= goal_) {
             done_ = true;
             return;
@@ -326,7 +332,9 @@ private:
     const Symmetries& symmetries_;
     PositionTable table_;
     int goal_;
-    bool done_ = false;
+    bool done_ = false;  // reached the goal, or gave up
+    bool gaveUp_ = false;
+    std::uint64_t limit_ = 0;
     std::uint64_t positions_ = 0;
     std::vector<Step> path_;  // the jumps to the position being searched
 };
@@ -365,12 +373,13 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
     // Depth-first searches for an ending with `goal` or fewer: one that finds none
     // proves the fewest is more. First the win, when the classes allow it, then the
     // fewest.
-    auto search = [&](int goal) {
+    auto search = [&](int goal, std::uint64_t limit) {
         judge.goal = goal;
         DepthFirst depthFirst(board, options, judge, symmetries, goal);
-        const bool reached = depthFirst.Run();
+        const DepthFirst::Outcome outcome = depthFirst.Run(limit);
         verdict.positions += depthFirst.Positions();
-        if (!reached) {
+        if (outcome == DepthFirst::Outcome::GAVE_UP) return false;
+        if (outcome == DepthFirst::Outcome::NONE) {
             verdict.searchedGoal = goal;
             verdict.provedAtLeast = goal + 1;
             return false;
@@ -380,9 +389,10 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
         verdict.beamWidth = 0;
         return true;
     };
-    if (options.proof && verdict.fewestLeft > floor && floor == 1) search(1);
-    while (options.proof && options.fewestProof && verdict.fewestLeft > verdict.provedAtLeast &&
-           search(verdict.fewestLeft - 1)) {
+    if (options.proof && verdict.fewestLeft > floor && floor == 1) search(1, 0);
+    while (options.proof && options.fewestProofLimit > 0 &&
+           verdict.fewestLeft > verdict.provedAtLeast &&
+           search(verdict.fewestLeft - 1, options.fewestProofLimit)) {
     }
     verdict.jumps = JumpsOf(board, best);
     return verdict;

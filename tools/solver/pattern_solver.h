@@ -15,18 +15,20 @@ struct SearchOptions {
     // Prove by depth-first search that a pattern cannot be won, where the classes do not;
     // without it the answer is the best ending the beam search found.
     bool proof = true;
-    // ... and prove the fewest marbles that can remain, which may take much longer.
-    bool fewestProof = true;
+    // ... and prove the fewest marbles that can remain, which may take much longer: each
+    // search for a better ending gives up after this many positions (0: no such search).
+    std::uint64_t fewestProofLimit = 50'000'000;
     // Positions that one of the pattern's symmetries maps onto each other count once.
     bool symmetries = true;
     // Cut a position when the marbles that can never move again, plus one for the rest,
-    // are already as many as the best ending found.
-    bool frozenMarbles = true;
+    // are more than the goal. Off by default: on these patterns it costs more time than
+    // the positions it cuts save.
+    bool frozenMarbles = false;
     // ... and count one for each island of holes that the jumps still possible join,
     // instead of one for all marbles that can move.
     bool islands = true;
-    // Cut a position in which no cell of the last marble's position class can still
-    // receive a marble (only while one marble is the goal).
+    // Start from the fewest marbles the position classes allow; with frozen marbles, also
+    // cut by the classes of each island's own lines.
     bool positionClasses = true;
     // The table of positions already searched grows up to 2^this entries of 16 bytes
     // (2^25: 512 MiB); beyond, new positions replace old ones.
