@@ -358,7 +358,7 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
     // searches for a better one until one fails: it went through every position that
     // could have led to one.
     std::vector<Step> best;
-    for (int width = options.beamWidth;; width *= BEAM_GROWTH) {
+    for (int width = std::max(options.beamWidth, 1);; width *= BEAM_GROWTH) {
         std::vector<Step> steps =
             BeamSearch(board, judge, symmetries, width, floor, verdict.positions);
         if (steps.size() > best.size() || best.empty()) {
