@@ -389,8 +389,10 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
         verdict.beamWidth = 0;
         return true;
     };
-    if (options.proof && verdict.fewestLeft > floor && floor == 1) search(1, 0);
-    while (options.proof && options.fewestProofLimit > 0 &&
+    if (options.proof && verdict.fewestLeft > floor && floor == 1) {
+        search(1, options.winProofLimit);
+    }
+    while (options.proof && options.fewestProofLimit > 0 && verdict.Decided() &&
            verdict.fewestLeft > verdict.provedAtLeast &&
            search(verdict.fewestLeft - 1, options.fewestProofLimit)) {
     }

@@ -15,6 +15,8 @@ struct SearchOptions {
     // Prove by depth-first search that a pattern cannot be won, where the classes do not;
     // without it the answer is the best ending the beam search found.
     bool proof = true;
+    // The search for a win gives up after this many positions (0: never).
+    std::uint64_t winProofLimit = 0;
     // ... and prove the fewest marbles that can remain, which may take much longer: each
     // search for a better ending gives up after this many positions (0: no such search).
     std::uint64_t fewestProofLimit = 50'000'000;

@@ -1,7 +1,8 @@
 // Decides all fifteen patterns and prints the README's table of them, or writes it there.
-// Usage: pattern_table [--update README.md]
+// Usage: pattern_table [--limit POSITIONS] [--update README.md]
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,13 +33,15 @@ std::string HowDecided(const solver::Verdict& verdict) {
     }
     if (!verdict.FewestProved()) {
         if (!how.empty()) how += "; ";
-        how += "fewer than " + std::to_string(verdict.fewestLeft) + " not ruled out";
+        how += verdict.Decided()
+                   ? "fewer than " + std::to_string(verdict.fewestLeft) + " not ruled out"
+                   : "the search for a win gave up";
     }
     return how;
 }
 
 // The table, or an empty text when a list of jumps does not replay to what it claims.
-std::string Table() {
+std::string Table(const solver::SearchOptions& options) {
     std::ostringstream table;
     table << TABLE_START << "\n\n"
           << "| # | Pattern | Marbles | Can be won | Fewest left | Jumps in a known win "
@@ -47,7 +50,7 @@ std::string Table() {
     for (const PatternChoice& choice : PatternChoiceTable) {
         const auto started = std::chrono::steady_clock::now();
         const CellGrid& grid = PatternTable[choice.number];
-        const solver::Verdict verdict = solver::Decide(grid);
+        const solver::Verdict verdict = solver::Decide(grid, options);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         std::fprintf(stderr, "%2d %-18s %2d left, %.2f s\n", choice.number, choice.name,
                      verdict.fewestLeft, took.count());
@@ -89,17 +92,27 @@ bool Update(const char* path, const std::string& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool update = argc == 3 && std::string_view(argv[1]) == "--update";
-    if (argc != 1 && !update) {
-        std::fprintf(stderr, "usage: pattern_table [--update README.md]\n");
-        return 2;
+    solver::SearchOptions options;
+    const char* readme = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--update" && i + 1 < argc) {
+            readme = argv[++i];
+        } else if (arg == "--limit" && i + 1 < argc) {
+            // Both searches give up after this many positions.
+            options.winProofLimit = options.fewestProofLimit =
+                std::strtoull(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: pattern_table [--limit POSITIONS] [--update README.md]\n");
+            return 2;
+        }
     }
     InitPatternTable();
-    const std::string table = Table();
+    const std::string table = Table(options);
     if (table.empty()) return 1;
-    if (!update) {
+    if (!readme) {
         std::printf("%s\n", table.c_str());
         return 0;
     }
-    return Update(argv[2], table) ? 0 : 1;
+    return Update(readme, table) ? 0 : 1;
 }
