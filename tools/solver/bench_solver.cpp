@@ -8,6 +8,13 @@
 
 namespace {
 
+// As the README's table is made: every search gives up after 50 million positions.
+solver::SearchOptions Options() {
+    solver::SearchOptions options;
+    options.winProofLimit = options.fewestProofLimit = 50'000'000;
+    return options;
+}
+
 double PeakMemoryMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -16,6 +23,8 @@ double PeakMemoryMiB() {
 
 void Report(benchmark::State& state, const solver::Verdict& verdict) {
     state.counters["fewest_left"] = verdict.fewestLeft;
+    state.counters["decided"] = verdict.Decided();
+    state.counters["fewest_proved"] = verdict.FewestProved();
     state.counters["positions"] = double(verdict.positions);
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
@@ -26,23 +35,30 @@ void DecidePattern(benchmark::State& state) {
     const int number = int(state.range(0));
     solver::Verdict verdict;
     for (auto _ : state) {
-        verdict = solver::Decide(PatternTable[number]);
+        verdict = solver::Decide(PatternTable[number], Options());
         benchmark::DoNotOptimize(verdict.fewestLeft);
     }
     state.SetLabel(PatternChoiceTable[number - 1].name);
     Report(state, verdict);
 }
-BENCHMARK(DecidePattern)->DenseRange(1, PATTERN_COUNT)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecidePattern)
+    ->DenseRange(1, PATTERN_COUNT)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // All fifteen, one after the other: the figure the README gives.
 void DecideAllPatterns(benchmark::State& state) {
     InitPatternTable();
     for (auto _ : state) {
         int won = 0;
+        int decided = 0;
         for (int number = 1; number <= PATTERN_COUNT; ++number) {
-            won += solver::Decide(PatternTable[number]).Winnable();
+            const solver::Verdict verdict = solver::Decide(PatternTable[number], Options());
+            won += verdict.Winnable();
+            decided += verdict.Decided();
         }
         state.counters["winnable"] = won;
+        state.counters["decided"] = decided;
     }
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }

@@ -1,5 +1,5 @@
 // Decides all fifteen patterns and prints the README's table of them, or writes it there.
-// Usage: pattern_table [--limit POSITIONS] [--update README.md]
+// Usage: pattern_table [--limit POSITIONS] [--table-log2 N] [--update README.md]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,11 @@
 
 namespace {
 
+constexpr const char* USAGE =
+    "usage: pattern_table [--limit POSITIONS] [--table-log2 N] [--update README.md]\n"
+    "  --limit       searches give up after this many positions (default: the search for\n"
+    "                a win never, the search for fewer marbles after 50000000)\n"
+    "  --table-log2  the table of searched positions holds up to 2^N (default 25)";
 constexpr std::string_view TABLE_START = "<!-- pattern table: made by tools/solver -->";
 constexpr std::string_view TABLE_END = "<!-- end of pattern table -->";
 
@@ -102,8 +107,10 @@ int main(int argc, char** argv) {
             // Both searches give up after this many positions.
             options.winProofLimit = options.fewestProofLimit =
                 std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--table-log2" && i + 1 < argc) {
+            options.tableLog2Limit = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: pattern_table [--limit POSITIONS] [--update README.md]\n");
+            std::fprintf(stderr, "%s\n", USAGE);
             return 2;
         }
     }
