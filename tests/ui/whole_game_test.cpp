@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,14 @@ TEST_F(SecondLaunchTest, BringsTheFirstCopyForwardAndExitsZero) {
 // A first copy that was stopped (Ctrl-Z, or kill -STOP) answers nobody: later launches
 // end, more of them than its queue holds included, each with one line that names it.
 TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
+    // A runtime directory of its own: the other tests that take the game's rendezvous may
+    // run at the same time.
+    char runtime[] = "/tmp/stuck-copy-test-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+
     const std::string className = LoadString(ProgramInstance(), IDS_CLASS_NAME);
     const std::string title = LoadString(ProgramInstance(), IDS_TITLE);
     const pid_t first = fork();
@@ -165,6 +174,7 @@ TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
     }
     for (int tries = 0; tries < 100 && !OtherCopyRunning(className, title); ++tries)
         usleep(20 * 1000);
+    ASSERT_TRUE(OtherCopyRunning(className, title)) << "the first copy could not listen";
     kill(first, SIGSTOP);
 
     std::vector<FILE*> launches;
@@ -184,6 +194,11 @@ TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
     }
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
