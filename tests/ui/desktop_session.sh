@@ -1,0 +1,85 @@
+# The real game under an Xvfb of its own, for the desktop tests; sourced by them.
+#   desktop_start NAME GAME      starts both and finds the window: sets $work, $window,
+#                                $scale, $left and $top (the screen's place in the window)
+#   desktop_compare              compares the window with $work/expected.bmp until they
+#                                match or time runs out; fails the test when they differ
+# Every path ends in the clean-up: the game and Xvfb stopped, $work removed.
+
+# The clock label runs in real time; it is left out of the comparison.
+clock_mask="rectangle 170,30 239,52"
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+test_name=""
+desktop_cleanup() {
+    set +e
+    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap desktop_cleanup EXIT
+
+desktop_start() {
+    test_name=$1
+    local game=$2
+    # Its output goes nowhere, so that it can never keep the test runner waiting.
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+    export DISPLAY=":$(cat "$work/display")"
+
+    # A runtime directory of its own: a copy of the game the same user is playing is
+    # neither found by this one nor disturbed by it.
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
+
+    # The game is ended by a signal: what a sanitizer build would say of system libraries
+    # at that exit is beside the point here.
+    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$game" &
+    game_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --name '^Tarnovelle$' 2>/dev/null | head -1) && [[ -n $window ]] && break
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            local status=0
+            wait "$game_pid" || status=$?
+            game_pid=""
+            echo "$test_name: the game ended with exit code $status before its window appeared"
+            exit 1
+        fi
+        sleep 0.05
+    done
+    [[ -n $window ]] || { echo "$test_name: the game's window did not appear"; exit 1; }
+    sleep 0.3
+
+    # The screen is drawn at a whole scale, centred in the window.
+    local width height
+    read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+    scale=$(( width / 240 < height / 320 ? width / 240 : height / 320 ))
+    left=$(( (width - 240 * scale) / 2 ))
+    top=$(( (height - 320 * scale) / 2 ))
+    echo "window ${width}x${height}, scale $scale"
+}
+
+# The game takes its input in order from its event queue; only the last frame needs
+# waiting for, so the comparison is tried again until it matches or time runs out.
+desktop_compare() {
+    convert "$work/expected.bmp" -fill black -draw "$clock_mask" "$work/expected.png"
+    local differing=unknown
+    for _ in $(seq 40); do
+        sleep 0.25
+        import -window "$window" "$work/window.png"
+        convert "$work/window.png" -crop "$((240 * scale))x$((320 * scale))+$left+$top" +repage \
+            -sample 240x320! -fill black -draw "$clock_mask" "$work/actual.png"
+        differing=$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1 || true)
+        [[ $differing == 0 ]] && break
+    done
+    echo "pixels differing: $differing"
+    if [[ $differing != 0 ]]; then
+        local keep=${TMPDIR:-/tmp}/tarnovelle-${test_name// /-}
+        mkdir -p "$keep" && cp "$work"/*.png "$keep"/
+        echo "$test_name: the window differs from the headless screen (see $keep)"
+        exit 1
+    fi
+}
