@@ -9,25 +9,6 @@
 namespace platform_test {
 namespace {
 
-struct ControlsFixture : ::testing::Test {
-    std::unique_ptr<headless::Session> session;
-    Window dialog = Window::NONE;
-
-    void SetUp() override {
-        session = Start([this] {
-            dialog = MakeControlsDialog();
-            const Window combo = GetDialogItem(dialog, COMBO_BOX);
-            for (int i = 0; i < 8; ++i) {
-                const std::string item = "Item " + std::to_string(i);
-                SendMessage(combo, COMBO_ADD_ITEM, 0, LParam(item.c_str()));
-            }
-            SendMessage(combo, COMBO_SELECT, 0, 0);
-        });
-    }
-    Window Item(int id) const { return GetDialogItem(dialog, id); }
-    std::vector<Received> Commands() const { return Only(seen.dialog, MSG_COMMAND); }
-};
-
 using Combo = ControlsFixture;
 
 TEST_F(Combo, NotifiesOnlyWhenTheSelectionChanges) {

@@ -14,26 +14,10 @@ std::vector<Received> KeysAt(const std::vector<Received>& all) {
     return Only(all, MSG_KEY_DOWN);
 }
 
-struct KeysFixture : ::testing::Test {
-    std::unique_ptr<headless::Session> session;
-    Window dialog = Window::NONE;
-
-    void SetUp() override {
-        session = Start([this] {
-            dialog = MakeControlsDialog();
-            const Window combo = GetDialogItem(dialog, COMBO_BOX);
-            for (int i = 0; i < 8; ++i) {
-                const std::string item = "Item " + std::to_string(i);
-                SendMessage(combo, COMBO_ADD_ITEM, 0, LParam(item.c_str()));
-            }
-            SendMessage(combo, COMBO_SELECT, 0, 0);
-        });
-    }
-    Window Item(int id) const { return GetDialogItem(dialog, id); }
+struct KeysFixture : ControlsFixture {
     void Focus(int id) {
         session->Call([this, id] { SetFocus(Item(id)); });
     }
-    std::vector<Received> Commands() const { return Only(seen.dialog, MSG_COMMAND); }
     void Tap(int id) {
         const Rect r = headless::WindowScreenRect(Item(id));
         session->Tap(CenterX(r), CenterY(r));

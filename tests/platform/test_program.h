@@ -2,8 +2,11 @@
 // record what reaches them, run on the headless back end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -161,5 +164,26 @@ inline Window FindControlShowing(std::string_view text) {
                 return w;
     return Window::NONE;
 }
+
+// A session showing the controls dialog, its combo box holding "Item 0" to "Item 7" with
+// the first selected.
+struct ControlsFixture : ::testing::Test {
+    std::unique_ptr<headless::Session> session;
+    Window dialog = Window::NONE;
+
+    void SetUp() override {
+        session = Start([this] {
+            dialog = MakeControlsDialog();
+            const Window combo = GetDialogItem(dialog, COMBO_BOX);
+            for (int i = 0; i < 8; ++i) {
+                const std::string item = "Item " + std::to_string(i);
+                SendMessage(combo, COMBO_ADD_ITEM, 0, LParam(item.c_str()));
+            }
+            SendMessage(combo, COMBO_SELECT, 0, 0);
+        });
+    }
+    Window Item(int id) const { return GetDialogItem(dialog, id); }
+    std::vector<Received> Commands() const { return Only(seen.dialog, MSG_COMMAND); }
+};
 
 }  // namespace platform_test
