@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/resources.h"
 
 namespace {
@@ -54,65 +55,43 @@ struct Run {
 };
 
 // Reads the little-endian font file; any shortfall leaves `ok` false.
-struct Reader {
-    const std::uint8_t* at;
-    const std::uint8_t* end;
-    bool ok = true;
-    bool Need(std::size_t n) {
-        if (ok && std::size_t(end - at) >= n) return true;
-        ok = false;
-        return false;
-    }
-    unsigned U16() {
-        if (!Need(2)) return 0;
-        const unsigned v = at[0] | unsigned(at[1]) << 8;
-        at += 2;
-        return v;
-    }
-    int I16() { return std::int16_t(std::uint16_t(U16())); }
-    std::uint32_t U32() {
-        const std::uint32_t low = U16();
-        return low | std::uint32_t(U16()) << 16;
-    }
-    int I32() { return int(U32()); }
-};
-
 bool ReadFace(Reader& in, Face& face) {
-    face.ascent = in.I16();
-    face.height = in.I16();
-    face.lineSkip = in.I16();
+    face.ascent = in.S16();
+    face.height = in.S16();
+    face.lineSkip = in.S16();
     const unsigned glyphCount = in.U16();
-    for (unsigned i = 0; i < glyphCount && in.ok; ++i) {
+    for (unsigned i = 0; i < glyphCount && in.Ok(); ++i) {
         Glyph glyph;
         const std::uint32_t codePoint = in.U32();
-        glyph.advance = in.I32();
-        glyph.boxLeft = in.I16();
-        glyph.boxWidth = in.I16();
-        glyph.boxTop = in.I16();
-        glyph.boxRows = in.I16();
-        glyph.inkX = in.I16();
-        glyph.inkY = in.I16();
+        glyph.advance = in.S32();
+        glyph.boxLeft = in.S16();
+        glyph.boxWidth = in.S16();
+        glyph.boxTop = in.S16();
+        glyph.boxRows = in.S16();
+        glyph.inkX = in.S16();
+        glyph.inkY = in.S16();
         glyph.inkWidth = int(in.U16());
         glyph.inkHeight = int(in.U16());
         const std::size_t inkSize = std::size_t(glyph.inkWidth) * glyph.inkHeight;
-        if (!in.Need(inkSize)) break;
-        glyph.ink.assign(in.at, in.at + inkSize);
-        in.at += inkSize;
+        const std::uint8_t* ink = in.Here();
+        in.Skip(inkSize);  // past the end, the reader fails and the face is not loaded
+        if (!in.Ok()) break;
+        glyph.ink.assign(ink, ink + inkSize);
         face.glyphIndex[codePoint] = int(face.glyphs.size());
         face.glyphs.push_back(std::move(glyph));
     }
     const std::uint32_t pairCount = in.U32();
-    for (std::uint32_t i = 0; i < pairCount && in.ok; ++i) {
+    for (std::uint32_t i = 0; i < pairCount && in.Ok(); ++i) {
         const int first = int(in.U16());
         const int second = int(in.U16());
         PairAdjustment adjustment;
-        adjustment.firstAdvance = in.I32();
-        adjustment.secondOffset = in.I32();
-        adjustment.secondAdvance = in.I32();
+        adjustment.firstAdvance = in.S32();
+        adjustment.secondOffset = in.S32();
+        adjustment.secondAdvance = in.S32();
         face.pairs[{first, second}] = adjustment;
     }
     // Code point 0 is the missing-glyph box every other code point falls back on.
-    face.loaded = in.ok && !face.glyphs.empty() && face.glyphIndex.count(0) == 1;
+    face.loaded = in.Ok() && !face.glyphs.empty() && face.glyphIndex.count(0) == 1;
     return face.loaded;
 }
 
@@ -127,12 +106,12 @@ Fonts& TheFonts() {
         fonts.tried = true;
         // A missing or unreadable font leaves the faces empty: text is then not drawn.
         const ResourceBytes bytes = FindResource("GLYPHS", FONT_RESOURCE_ID);
-        Reader in{bytes.data, bytes.data + bytes.size};
-        const bool tagged = in.Need(4) && std::equal(in.at, in.at + 4, "TVGF");
+        Reader in(bytes.data, bytes.size);
+        const bool tagged = in.Remaining() >= 4 && std::equal(in.Here(), in.Here() + 4, "TVGF");
         if (bytes && tagged) {
-            in.at += 4;
+            in.Skip(4);
             const unsigned faces = in.U16();
-            for (unsigned i = 0; i < faces && i < FACE_COUNT && in.ok; ++i) {
+            for (unsigned i = 0; i < faces && i < FACE_COUNT && in.Ok(); ++i) {
                 if (!ReadFace(in, fonts.faces[i])) fonts.faces[i] = Face{};
             }
         }
