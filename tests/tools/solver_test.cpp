@@ -1,5 +1,6 @@
-// The solver's parts: position classes kept by every jump, its proofs for Asymmetry with
-// each cut on and off, Entropy lost by its classes alone, and the replay of jumps.
+// The solver's parts: position classes kept by every jump, its proof for Asymmetry with
+// each part on and off, symmetries, the proof's memory limit, Entropy lost by its classes
+// alone, and the replay of jumps.
 #include <gtest/gtest.h>
 
 #include "core/patterns.h"
@@ -76,7 +77,7 @@ TEST_F(SolverTest, EntropyAndAsymmetryCannotBeWonByTheirClassesAlone) {
     }
 }
 
-TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWithEachCutOnOrOff) {
+TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWhateverTheSearchMayUse) {
     struct Case {
         const char* what;
         solver::SearchOptions options;
@@ -84,10 +85,9 @@ TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWithEachCutOnOrOff) {
     const Case cases[] = {
         {"as by default", {}},
         {"no symmetries", {.symmetries = false}},
-        {"frozen marbles, islands, classes", {.frozenMarbles = true}},
-        {"frozen marbles, no islands", {.frozenMarbles = true, .islands = false}},
-        {"frozen marbles, no classes", {.frozenMarbles = true, .positionClasses = false}},
-        {"a table that must forget", {.tableLog2Limit = 16}},
+        {"no classes: down to the last position", {.positionClasses = false}},
+        // The beam stops short of four, so the proof finds the ending and its jumps.
+        {"a beam of one position", {.beamWidth = 1, .beamWidthLimit = 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,11 +95,65 @@ TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWithEachCutOnOrOff) {
         EXPECT_EQ(verdict.marbles, 23);
         EXPECT_EQ(verdict.fewestLeft, 4);
         EXPECT_EQ(verdict.provedAtLeast, 4);
-        EXPECT_EQ(verdict.searchedGoal, 3);
+        EXPECT_TRUE(verdict.searchedAll);
+        // As many as a plain search without symmetries counts (Asymmetry has none).
+        EXPECT_EQ(verdict.positions, 111'101u);
         const auto left = solver::Replay(PatternTable[ASYMMETRY], verdict.jumps);
         ASSERT_TRUE(left.has_value());
         EXPECT_EQ(solver::CountCells(*left), 4);
     }
+    const solver::Verdict narrow =
+        solver::Decide(PatternTable[ASYMMETRY], {.proof = false, .beamWidth = 1, .beamWidthLimit = 1});
+    EXPECT_GT(narrow.fewestLeft, 4) << "the beam of one should leave the proof something to find";
+}
+
+// A square of holes in the board's corner, full but for one, has one symmetry: the
+// reflection in its diagonal. Each pair of mirrored positions is searched once, with the
+// same answer, and the jumps are found from the start itself even where a layer keeps
+// the start's mirror image. The beam of one position leaves the proof the ending to find.
+TEST_F(SolverTest, SymmetriesSearchMirroredPositionsOnceWithTheSameAnswer) {
+    struct Case {
+        int size;
+        int emptyRow, emptyColumn;
+        int fewest;
+    };
+    for (const Case c : {Case{3, 1, 1, 3}, Case{4, 1, 2, 1}}) {
+        SCOPED_TRACE(c.size);
+        CellGrid square{};
+        for (int row = 1; row <= c.size; ++row) {
+            for (int column = 1; column <= c.size; ++column) square[row][column] = CELL_MARBLE;
+        }
+        square[c.emptyRow][c.emptyColumn] = CELL_EMPTY;
+        const solver::SearchOptions narrowBeam{.beamWidth = 1, .beamWidthLimit = 1};
+        solver::SearchOptions noSymmetries = narrowBeam;
+        noSymmetries.symmetries = false;
+        const solver::Verdict with = solver::Decide(square, narrowBeam);
+        const solver::Verdict without = solver::Decide(square, noSymmetries);
+        EXPECT_EQ(with.symmetries, 2);
+        EXPECT_EQ(without.symmetries, 1);
+        for (const solver::Verdict* verdict : {&with, &without}) {
+            EXPECT_EQ(verdict->fewestLeft, c.fewest);
+            EXPECT_TRUE(verdict->FewestProved());
+            EXPECT_TRUE(verdict->searchedAll);
+            const auto left = solver::Replay(square, verdict->jumps);
+            ASSERT_TRUE(left.has_value());
+            EXPECT_EQ(solver::CountCells(*left), c.fewest);
+        }
+        EXPECT_LT(with.positions, without.positions);
+        EXPECT_GT(2 * with.positions, without.positions);
+    }
+}
+
+TEST_F(SolverTest, TheProofGivesUpWhenALayerOutgrowsItsMemory) {
+    const solver::Verdict verdict =
+        solver::Decide(PatternTable[STRANGE_INVADERS], {.layerBytesLimit = 1 << 20});
+    EXPECT_FALSE(verdict.searchedAll);
+    EXPECT_FALSE(verdict.Decided());
+    EXPECT_EQ(verdict.provedAtLeast, 1);
+    EXPECT_GT(verdict.positions, 0u);
+    const auto left = solver::Replay(PatternTable[STRANGE_INVADERS], verdict.jumps);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(solver::CountCells(*left), verdict.fewestLeft);
 }
 
 TEST_F(SolverTest, ReplayTakesOnlyTheJumpsTheRulesAllow) {

@@ -8,11 +8,9 @@
 
 namespace {
 
-// As the README's table is made: every search gives up after 50 million positions.
+// As the README's table is made.
 solver::SearchOptions Options() {
-    solver::SearchOptions options;
-    options.winProofLimit = options.fewestProofLimit = 50'000'000;
-    return options;
+    return {};
 }
 
 double PeakMemoryMiB() {

@@ -31,6 +31,41 @@ PatternBoard::PatternBoard(const CellGrid& grid) {
     }
 }
 
+std::vector<CellMap> SymmetriesOf(Cells holes) {
+    const int n = BOARD_SIZE + 1;
+    // The seven turns and reflections of the square other than the identity.
+    const auto transform = [n](int t, int row, int column) -> std::pair<int, int> {
+        switch (t) {
+            case 0:
+                return {column, n - row};
+            case 1:
+                return {n - row, n - column};
+            case 2:
+                return {n - column, row};
+            case 3:
+                return {row, n - column};
+            case 4:
+                return {n - row, column};
+            case 5:
+                return {column, row};
+            default:
+                return {n - column, n - row};
+        }
+    };
+    std::vector<CellMap> symmetries;
+    for (int t = 0; t < 7; ++t) {
+        CellMap map;
+        Cells image = 0;
+        for (int cell = 0; cell < CELL_COUNT; ++cell) {
+            const auto [row, column] = transform(t, RowOf(cell), ColumnOf(cell));
+            map[cell] = CellIndex(row, column);
+            if (holes & Bit(cell)) image |= Bit(map[cell]);
+        }
+        if (image == holes) symmetries.push_back(map);
+    }
+    return symmetries;
+}
+
 std::string Marks(const PatternBoard& board, Cells marbles) {
     std::string marks;
     for (int row = 1; row <= BOARD_SIZE; ++row) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/game_records.h"
 #include "core/moves.h"
@@ -107,6 +108,14 @@ struct PatternBoard {
         return {RowOf(from), ColumnOf(from), RowOf(to), ColumnOf(to)};
     }
 };
+
+// A symmetry of a pattern: where each cell goes under one of the square board's turns or
+// reflections that maps the pattern's holes onto themselves. A game on the pattern maps
+// onto another game on it, so positions that map onto each other need searching once.
+using CellMap = std::array<int, CELL_COUNT>;
+
+// The pattern's symmetries other than the identity.
+std::vector<CellMap> SymmetriesOf(Cells holes);
 
 // A picture of a set of cells as the patterns are drawn: 'X' in the set, 'o' a hole
 // outside it, '.' no hole; rows joined by '/'.

@@ -1,6 +1,7 @@
 // The game's solver: whether one marble can remain on a pattern, and the fewest that can.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,31 +11,19 @@
 
 namespace solver {
 
-// What the search may use; each part can be switched off to see what it is worth.
+// What the searches may use; each part can be switched off to see what it is worth.
 struct SearchOptions {
-    // Prove by depth-first search that a pattern cannot be won, where the classes do not;
-    // without it the answer is the best ending the beam search found.
+    // Prove the fewest marbles that can remain by going through every position a game can
+    // reach; without it the answer is the best ending the beam search found.
     bool proof = true;
-    // The search for a win gives up after this many positions (0: never).
-    std::uint64_t winProofLimit = 0;
-    // ... and prove the fewest marbles that can remain, which may take much longer: each
-    // search for a better ending gives up after this many positions (0: no such search).
-    std::uint64_t fewestProofLimit = 50'000'000;
     // Positions that one of the pattern's symmetries maps onto each other count once.
     bool symmetries = true;
-    // Cut a position when the marbles that can never move again, plus one for the rest,
-    // are more than the goal. Off by default: on these patterns it costs more time than
-    // the positions it cuts save.
-    bool frozenMarbles = false;
-    // ... and count one for each island of holes that the jumps still possible join,
-    // instead of one for all marbles that can move.
-    bool islands = true;
-    // Start from the fewest marbles the position classes allow; with frozen marbles, also
-    // cut by the classes of each island's own lines.
+    // Stop at the fewest marbles the position classes allow.
     bool positionClasses = true;
-    // The table of positions already searched grows up to 2^this entries of 16 bytes
-    // (2^25: 512 MiB); beyond, new positions replace old ones.
-    int tableLog2Limit = 25;
+    // The proof gives up when the positions a game can reach after some number of jumps
+    // take more than this many bytes, 8 or 16 a position (with the table that finds
+    // them, about four times as much memory).
+    std::size_t layerBytesLimit = std::size_t{96} << 20;
     // How many positions a jump the first, quick search keeps; it tries again with four
     // times as many, up to the limit, until it finds a win.
     int beamWidth = 50;
@@ -50,16 +39,17 @@ struct Verdict {
     // What is proved: no game ends with fewer marbles than this. The fewest is proved when
     // it equals `fewestLeft`; the pattern cannot be won when it is 2 or more.
     int provedAtLeast = 1;
-    // The most marbles a depth-first search showed no game can end with, or 0: it went
-    // through every position that could have led to such an ending.
-    int searchedGoal = 0;
+    // Whether the proof went through every position a game can reach, down to the fewest
+    // marbles or to the floor of the classes.
+    bool searchedAll = false;
     // The position classes: how many independent ones the holes have, and the fewest
     // marbles whose classes add up to the start's (4 means more than 3).
     int classDimension = 0;
     int classFewest = 0;
-    // The width of the beam search that found `jumps`; 0 when the depth-first search did.
+    // The width of the beam search that found `jumps`; 0 when the proof found them.
     int beamWidth = 0;
-    // Positions the search entered, and how many symmetries of the board it used.
+    // Positions the proof went through, and how many symmetries of the board it took them
+    // under.
     std::uint64_t positions = 0;
     int symmetries = 1;
 

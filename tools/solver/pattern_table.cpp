@@ -1,5 +1,5 @@
 // Decides all fifteen patterns and prints the README's table of them, or writes it there.
-// Usage: pattern_table [--limit POSITIONS] [--table-log2 N] [--update README.md]
+// Usage: pattern_table [--layer-limit MIB] [--update README.md]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +14,22 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: pattern_table [--limit POSITIONS] [--table-log2 N] [--update README.md]\n"
-    "  --limit       searches give up after this many positions (default: the search for\n"
-    "                a win never, the search for fewer marbles after 50000000)\n"
-    "  --table-log2  the table of searched positions holds up to 2^N (default 25)";
+    "usage: pattern_table [--layer-limit MIB] [--update README.md]\n"
+    "  --layer-limit  the proof gives up when the positions after some number of jumps\n"
+    "                 take more than this many MiB (default 96)";
 constexpr std::string_view TABLE_START = "<!-- pattern table: made by tools/solver -->";
 constexpr std::string_view TABLE_END = "<!-- end of pattern table -->";
+
+// 84038798 as "84 038 798".
+std::string Thousands(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string spaced;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) spaced += ' ';
+        spaced += digits[i];
+    }
+    return spaced;
+}
 
 std::string HowDecided(const solver::Verdict& verdict) {
     if (verdict.Winnable()) {
@@ -31,10 +41,10 @@ std::string HowDecided(const solver::Verdict& verdict) {
     if (verdict.classFewest > 1) {
         how = "position classes: never fewer than " + std::to_string(verdict.classFewest);
     }
-    if (verdict.searchedGoal > 0) {
+    if (verdict.searchedAll && verdict.provedAtLeast > verdict.classFewest) {
         if (!how.empty()) how += "; ";
-        how += "depth-first search through every position: never " +
-               std::to_string(verdict.searchedGoal) + " or fewer";
+        how += "all positions a game can reach (" + Thousands(verdict.positions) +
+               "): never fewer than " + std::to_string(verdict.provedAtLeast);
     }
     if (!verdict.FewestProved()) {
         if (!how.empty()) how += "; ";
@@ -103,12 +113,8 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--update" && i + 1 < argc) {
             readme = argv[++i];
-        } else if (arg == "--limit" && i + 1 < argc) {
-            // Both searches give up after this many positions.
-            options.winProofLimit = options.fewestProofLimit =
-                std::strtoull(argv[++i], nullptr, 10);
-        } else if (arg == "--table-log2" && i + 1 < argc) {
-            options.tableLog2Limit = std::atoi(argv[++i]);
+        } else if (arg == "--layer-limit" && i + 1 < argc) {
+            options.layerBytesLimit = std::size_t(std::strtoull(argv[++i], nullptr, 10)) << 20;
         } else {
             std::fprintf(stderr, "%s\n", USAGE);
             return 2;

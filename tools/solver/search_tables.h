@@ -1,134 +1,152 @@
-// The solver's two tables: positions already searched, and the board's symmetries.
+// The solver's tables: positions as keys of one bit a hole, with the board's symmetries
+// on them, and sets of positions.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "tools/solver/board_bits.h"
 
 namespace solver {
 
-// ---- Positions already searched ---------------------------------------------------------
+// ---- Keys -----------------------------------------------------------------------------
 
-// Open addressing over 16-byte keys; 0 marks a free slot (no position is empty). It
-// doubles while it is half full and may; once at its limit a new position takes the
-// place of an old one, which at worst searches that old one again.
-class PositionTable {
+// A position as a key of one bit a hole, the holes taken in cell order: 64 bits hold the
+// positions of a pattern of at most 64 holes, and 128 those of any other. Each conversion
+// goes a byte at a time through a table.
+template <typename Key>
+class HoleKeys {
 public:
-    explicit PositionTable(int log2Limit)
-        : log2_(std::min(log2Limit, INITIAL_LOG2)), log2Limit_(log2Limit) {
-        slots_.assign(std::size_t{1} << log2_, 0);
-    }
-
-    // False when the position was there already; otherwise it is added.
-    bool Insert(Cells key) {
-        if (2 * count_ >= slots_.size() && log2_ < log2Limit_) Grow();
-        const std::size_t mask = slots_.size() - 1;
-        const std::size_t home = Hash(key) & mask;
-        for (std::size_t probe = 0; probe < PROBES; ++probe) {
-            Cells& slot = slots_[(home + probe) & mask];
-            if (slot == key) return false;
-            if (slot == 0) {
-                slot = key;
-                ++count_;
-                return true;
-            }
-        }
-        slots_[home] = key;  // full around here: forget one
-        return true;
-    }
-
-private:
-    static constexpr int INITIAL_LOG2 = 16;
-    static constexpr std::size_t PROBES = 16;
-
-    static std::size_t Hash(Cells key) {
-        std::uint64_t h = std::uint64_t(key) * 0x9E3779B97F4A7C15ull;
-        h ^= std::uint64_t(key >> 64) * 0xC2B2AE3D27D4EB4Full;
-        h ^= h >> 31;
-        h *= 0xBF58476D1CE4E5B9ull;
-        return std::size_t(h ^ (h >> 29));
-    }
-    void Grow() {
-        std::vector<Cells> old(std::size_t{1} << ++log2_, 0);
-        std::swap(old, slots_);
-        count_ = 0;
-        for (const Cells key : old) {
-            if (key != 0) Insert(key);
-        }
-    }
-
-    int log2_;
-    int log2Limit_;
-    std::size_t count_ = 0;
-    std::vector<Cells> slots_;
-};
-
-// ---- Symmetries -----------------------------------------------------------------------
-
-// The eight turns and reflections of the square board, as where (row, column) goes.
-constexpr int TRANSFORMS = 8;
-inline std::pair<int, int> Transform(int t, int row, int column) {
-    const int n = BOARD_SIZE + 1;
-    switch (t) {
-        case 0:
-            return {row, column};
-        case 1:
-            return {column, n - row};
-        case 2:
-            return {n - row, n - column};
-        case 3:
-            return {n - column, row};
-        case 4:
-            return {row, n - column};
-        case 5:
-            return {n - row, column};
-        case 6:
-            return {column, row};
-        default:
-            return {n - column, n - row};
-    }
-}
-
-// A symmetry that maps the pattern's holes onto themselves maps every game on it onto
-// another game on it. Each is applied a byte of cells at a time, through a table.
-class Symmetries {
-public:
-    explicit Symmetries(Cells holes, bool use) {
-        for (int t = 1; use && t < TRANSFORMS; ++t) {
-            ByteTables tables{};
-            Cells image = 0;
-            for (int cell = 0; cell < CELL_COUNT; ++cell) {
-                const auto [row, column] = Transform(t, RowOf(cell), ColumnOf(cell));
-                const Cells to = Bit(CellIndex(row, column));
-                if (holes & Bit(cell)) image |= to;
-                for (int byte = 0; byte < 256; ++byte) {
-                    if (byte & (1 << (cell % 8))) tables[cell / 8][byte] |= to;
+    HoleKeys(Cells holes, const std::vector<CellMap>& symmetries)
+        : images_(symmetries.size()) {
+        std::array<int, CELL_COUNT> bitOf;
+        int bits = 0;
+        for (int cell = 0; cell < CELL_COUNT; ++cell) bitOf[cell] = holes & Bit(cell) ? bits++ : -1;
+        for (int cell = 0; cell < CELL_COUNT; ++cell) {
+            const int bit = bitOf[cell];
+            if (bit < 0) continue;
+            for (int byte = 0; byte < 256; ++byte) {
+                if (byte & (1 << (cell % 8))) encode_[cell / 8][byte] |= Key{1} << bit;
+                if (!(byte & (1 << (bit % 8)))) continue;
+                decode_[bit / 8][byte] |= Bit(cell);
+                for (std::size_t s = 0; s < symmetries.size(); ++s) {
+                    images_[s][bit / 8][byte] |= Key{1} << bitOf[symmetries[s][cell]];
                 }
             }
-            if (image == holes) maps_.push_back(tables);
         }
     }
-    int Count() const { return int(maps_.size()) + 1; }
-    // The least of a position's images: the one every image shares.
-    Cells Canonical(Cells marbles) const {
-        Cells least = marbles;
-        for (const ByteTables& tables : maps_) {
-            Cells image = 0;
-            for (int byte = 0; byte < BYTES; ++byte) {
-                image |= tables[byte][std::uint8_t(marbles >> (8 * byte))];
-            }
-            least = std::min(least, image);
+
+    // How many keys each position has: one for each symmetry and one for itself.
+    int Images() const { return int(images_.size()) + 1; }
+
+    Key Encode(Cells marbles) const {
+        Key key = 0;
+        for (int byte = 0; byte < CELL_BYTES; ++byte) {
+            key |= encode_[byte][std::uint8_t(marbles >> (8 * byte))];
         }
+        return key;
+    }
+    Cells Decode(Key key) const {
+        Cells marbles = 0;
+        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+            marbles |= decode_[byte][std::uint8_t(key >> (8 * byte))];
+        }
+        return marbles;
+    }
+    // The key of the position's image under symmetry `image` (0: the position itself).
+    Key Image(int image, Key key) const {
+        if (image == 0) return key;
+        Key mapped = 0;
+        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+            mapped |= images_[image - 1][byte][std::uint8_t(key >> (8 * byte))];
+        }
+        return mapped;
+    }
+    // The least of a position's keys: the one all its images share.
+    Key Canonical(Cells marbles) const {
+        const Key key = Encode(marbles);
+        Key least = key;
+        for (int image = 1; image < Images(); ++image) least = std::min(least, Image(image, key));
         return least;
     }
 
 private:
-    static constexpr int BYTES = (CELL_COUNT + 7) / 8;
-    using ByteTables = std::array<std::array<Cells, 256>, BYTES>;
-    std::vector<ByteTables> maps_;
+    static constexpr int CELL_BYTES = (CELL_COUNT + 7) / 8;
+    static constexpr int KEY_BYTES = sizeof(Key);
+    template <typename T, int N>
+    using ByteTables = std::array<std::array<T, 256>, N>;
+
+    ByteTables<Key, CELL_BYTES> encode_{};
+    ByteTables<Cells, KEY_BYTES> decode_{};
+    std::vector<ByteTables<Key, KEY_BYTES>> images_;
+};
+
+// ---- Sets of positions ------------------------------------------------------------------
+
+// Open addressing over keys; 0 marks a free slot (no position is empty). It doubles when
+// half full. Keys come in batches, so that the slots of the keys ahead can be on their
+// way into the cache while one is added: the set is far larger than the cache, and
+// nearly every key misses it.
+template <typename Key>
+class PositionSet {
+public:
+    void Add(const std::vector<Key>& keys) {
+        if (2 * (count_ + keys.size()) > slots_.size()) Grow(2 * (count_ + keys.size()));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + AHEAD < keys.size()) __builtin_prefetch(&slots_[Hash(keys[i + AHEAD]) & mask]);
+            Place(keys[i], mask);
+        }
+    }
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count) {
+        if (2 * count > slots_.size()) Grow(2 * count);
+    }
+    std::size_t Size() const { return count_; }
+    // The keys, in no order; the set is left empty.
+    std::vector<Key> Take() {
+        std::vector<Key> keys;
+        keys.reserve(count_);
+        for (const Key key : slots_) {
+            if (key != 0) keys.push_back(key);
+        }
+        std::vector<Key>().swap(slots_);
+        count_ = 0;
+        return keys;
+    }
+
+private:
+    static constexpr std::size_t AHEAD = 16;
+    static std::size_t Hash(Key key) {
+        std::uint64_t h = std::uint64_t(key) ^ std::uint64_t((key >> 32) >> 32) * 0xC2B2AE3D27D4EB4Full;
+        h *= 0x9E3779B97F4A7C15ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+    void Place(Key key, std::size_t mask) {
+        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+            if (slots_[slot] == key) return;
+            if (slots_[slot] == 0) {
+                slots_[slot] = key;
+                ++count_;
+                return;
+            }
+        }
+    }
+    void Grow(std::size_t atLeast) {
+        std::size_t size = std::max<std::size_t>(slots_.size(), 1024);
+        while (size < atLeast) size *= 2;
+        std::vector<Key> old(size, 0);
+        std::swap(old, slots_);
+        count_ = 0;
+        for (const Key key : old) {
+            if (key != 0) Place(key, size - 1);
+        }
+    }
+
+    std::vector<Key> slots_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace solver
