@@ -102,8 +102,8 @@ TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWhateverTheSearchMayUse) {
         ASSERT_TRUE(left.has_value());
         EXPECT_EQ(solver::CountCells(*left), 4);
     }
-    const solver::Verdict narrow =
-        solver::Decide(PatternTable[ASYMMETRY], {.proof = false, .beamWidth = 1, .beamWidthLimit = 1});
+    const solver::Verdict narrow = solver::Decide(
+        PatternTable[ASYMMETRY], {.proof = false, .beamWidth = 1, .beamWidthLimit = 1});
     EXPECT_GT(narrow.fewestLeft, 4) << "the beam of one should leave the proof something to find";
 }
 

@@ -1,5 +1,6 @@
 // How long the solver takes to decide each pattern, and all fifteen in a row, on one core;
-// with the peak memory of the process. Run by hand: build/tools/solver/bench_solver.
+// with the peak memory of the process; with the default options, as the README's table is
+// made. Run by hand: build/tools/solver/bench_solver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -7,11 +8,6 @@
 #include "tools/solver/pattern_solver.h"
 
 namespace {
-
-// As the README's table is made.
-solver::SearchOptions Options() {
-    return {};
-}
 
 double PeakMemoryMiB() {
     rusage usage{};
@@ -33,7 +29,7 @@ void DecidePattern(benchmark::State& state) {
     const int number = int(state.range(0));
     solver::Verdict verdict;
     for (auto _ : state) {
-        verdict = solver::Decide(PatternTable[number], Options());
+        verdict = solver::Decide(PatternTable[number]);
         benchmark::DoNotOptimize(verdict.fewestLeft);
     }
     state.SetLabel(PatternChoiceTable[number - 1].name);
@@ -51,7 +47,7 @@ void DecideAllPatterns(benchmark::State& state) {
         int won = 0;
         int decided = 0;
         for (int number = 1; number <= PATTERN_COUNT; ++number) {
-            const solver::Verdict verdict = solver::Decide(PatternTable[number], Options());
+            const solver::Verdict verdict = solver::Decide(PatternTable[number]);
             won += verdict.Winnable();
             decided += verdict.Decided();
         }

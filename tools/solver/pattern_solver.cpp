@@ -117,8 +117,7 @@ public:
             for (int d = 0; d < DIRECTION_COUNT; ++d) {
                 for (Cells from = board.sources[d]; from; from &= from - 1) {
                     const int cell = LowestCell(from);
-                    jumpKeys_[image][d][cell] =
-                        keys_.Image(image, keys_.Encode(After(0, d, cell)));
+                    jumpKeys_[image][d][cell] = keys_.Image(image, keys_.Encode(After(0, d, cell)));
                 }
             }
         }
@@ -136,13 +135,13 @@ public:
             positions_ += layer.size();
             if (keepLayers) layers_.push_back(layer);
             if (left <= floor) return left;
-            // Room for as many more as the layer before had, from the one before it.
+            // Room for the next layer, guessed from how this one grew from the one before.
             PositionSet<Key> next;
             next.Reserve(std::min(limit, layer.size() * layer.size() / before));
             before = layer.size();
             batch.clear();
             for (const Key key : layer) {
-                ForEachChild(key, [&](Key child, Step) { batch.push_back(child); });
+                ForEachChild(key, [&](Key child) { batch.push_back(child); });
                 if (batch.size() >= BATCH) {
                     next.Add(batch);
                     batch.clear();
@@ -165,7 +164,7 @@ public:
         for (std::size_t depth = layers_.size() - 1; depth-- > 0;) {
             for (const Key parent : layers_[depth]) {
                 bool leads = false;
-                ForEachChild(parent, [&](Key child, Step) { leads = leads || child == chain.back(); });
+                ForEachChild(parent, [&](Key child) { leads = leads || child == chain.back(); });
                 if (leads) {
                     chain.push_back(parent);
                     break;
@@ -177,7 +176,8 @@ public:
         for (std::size_t depth = chain.size() - 1; depth-- > 0;) {
             Step taken{-1, -1};
             ForEachJump(board_, marbles, [&](int d, int from) {
-                if (taken.direction < 0 && keys_.Canonical(After(marbles, d, from)) == chain[depth]) {
+                if (taken.direction < 0 &&
+                    keys_.Canonical(After(marbles, d, from)) == chain[depth]) {
                     taken = {d, from};
                 }
             });
@@ -192,19 +192,20 @@ public:
 private:
     static constexpr std::size_t BATCH = 1 << 16;
 
-    // Calls f(child, step) with the key of each position one jump from the position of
+    // Calls f(child) with the key of each position one jump from the position of
     // `key`. A symmetry moves single bits, so the image of a position after a jump is the
     // position's image with the jump's image taken off and put on.
     template <typename F>
     void ForEachChild(Key key, F&& f) const {
         std::array<Key, MAX_IMAGES> images;
-        for (int image = 0; image < keys_.Images(); ++image) images[image] = keys_.Image(image, key);
+        for (int image = 0; image < keys_.Images(); ++image)
+            images[image] = keys_.Image(image, key);
         ForEachJump(board_, keys_.Decode(key), [&](int d, int from) {
             Key child = key ^ jumpKeys_[0][d][from];
             for (int image = 1; image < keys_.Images(); ++image) {
                 child = std::min(child, Key(images[image] ^ jumpKeys_[image][d][from]));
             }
-            f(child, Step{d, from});
+            f(child);
         });
     }
 

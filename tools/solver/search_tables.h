@@ -19,8 +19,7 @@ namespace solver {
 template <typename Key>
 class HoleKeys {
 public:
-    HoleKeys(Cells holes, const std::vector<CellMap>& symmetries)
-        : images_(symmetries.size()) {
+    HoleKeys(Cells holes, const std::vector<CellMap>& symmetries) : images_(symmetries.size()) {
         std::array<int, CELL_COUNT> bitOf;
         int bits = 0;
         for (int cell = 0; cell < CELL_COUNT; ++cell) bitOf[cell] = holes & Bit(cell) ? bits++ : -1;
@@ -120,7 +119,8 @@ public:
 private:
     static constexpr std::size_t AHEAD = 16;
     static std::size_t Hash(Key key) {
-        std::uint64_t h = std::uint64_t(key) ^ std::uint64_t((key >> 32) >> 32) * 0xC2B2AE3D27D4EB4Full;
+        std::uint64_t h =
+            std::uint64_t(key) ^ std::uint64_t((key >> 32) >> 32) * 0xC2B2AE3D27D4EB4Full;
         h *= 0x9E3779B97F4A7C15ull;
         return std::size_t(h ^ (h >> 29));
     }
