@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/patterns.h"
+#include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 #include "tools/solver/position_classes.h"
 
@@ -154,6 +155,40 @@ TEST_F(SolverTest, TheProofGivesUpWhenALayerOutgrowsItsMemory) {
     const auto left = solver::Replay(PatternTable[STRANGE_INVADERS], verdict.jumps);
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(solver::CountCells(*left), verdict.fewestLeft);
+}
+
+// Entropy's known ending leaves 4, one fewer than the beam finds; it is taken only when it
+// replays and is better.
+TEST_F(SolverTest, AKnownEndingIsTakenOnlyWhenItReplaysAndLeavesFewer) {
+    const std::vector<solver::Jump>& known = solver::KnownEnding(ENTROPY);
+    ASSERT_FALSE(known.empty());
+    std::vector<solver::Jump> broken = known;
+    broken[1] = broken[0];  // from the hole the first jump left empty
+    const std::vector<solver::Jump> shorter(known.begin(), known.begin() + 10);
+    struct Case {
+        const char* what;
+        std::vector<solver::Jump> jumps;
+        int fewest;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the known ending", known, 4, true},
+        {"none", {}, 5, false},
+        {"a jump the rules do not allow", broken, 5, false},
+        {"more marbles left than the beam's", shorter, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const solver::Verdict verdict =
+            solver::Decide(PatternTable[ENTROPY], {.proof = false, .knownEnding = c.jumps});
+        EXPECT_EQ(verdict.fewestLeft, c.fewest);
+        EXPECT_EQ(verdict.knownEnding, c.taken);
+        const auto left = solver::Replay(PatternTable[ENTROPY], verdict.jumps);
+        ASSERT_TRUE(left.has_value());
+        EXPECT_EQ(solver::CountCells(*left), c.fewest);
+    }
+    EXPECT_FALSE(solver::Replay(PatternTable[ENTROPY], broken).has_value());
+    EXPECT_TRUE(solver::KnownEnding(ASYMMETRY).empty());
 }
 
 TEST_F(SolverTest, ReplayTakesOnlyTheJumpsTheRulesAllow) {

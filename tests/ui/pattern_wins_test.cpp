@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/ui/screens_fixture.h"
+#include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 #include "tools/solver/position_classes.h"
 
@@ -93,15 +94,17 @@ INSTANTIATE_TEST_SUITE_P(Patterns, PatternWinTest, ::testing::Range(1, LAST_WINN
 
 // ---- The patterns that cannot be won --------------------------------------------------------
 
-// The solver's best ending, found without the full search, played through taps: the game
-// ends lost with that many marbles, and the last position keeps the start's class.
+// The solver's best ending, found without the full search or known from outside it, played
+// through taps: the game ends lost with that many marbles, and the last position keeps the
+// start's class.
 using PatternLossTest = PatternGameTest;
 
 TEST_P(PatternLossTest, TheSolversBestEndingIsLostThroughTapsInTheStartsClass) {
     const int number = GetParam();
     StartGameOnPattern(number);
     ASSERT_EQ(gameOptions.patternNumber, number);
-    const solver::Verdict verdict = solver::Decide(PatternTable[number], {.proof = false});
+    const solver::Verdict verdict = solver::Decide(
+        PatternTable[number], {.proof = false, .knownEnding = solver::KnownEnding(number)});
     ASSERT_GT(verdict.fewestLeft, 1);
     const solver::PatternBoard board(PatternTable[number]);
     const solver::PositionClasses classes(board);

@@ -1,10 +1,11 @@
 // How long the solver takes to decide each pattern, and all fifteen in a row, on one core;
-// with the peak memory of the process; with the default options, as the README's table is
-// made. Run by hand: build/tools/solver/bench_solver.
+// with the peak memory of the process; with the default options and the known endings, as
+// the README's table is made. Run by hand: build/tools/solver/bench_solver.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include "core/patterns.h"
+#include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 
 namespace {
@@ -29,7 +30,8 @@ void DecidePattern(benchmark::State& state) {
     const int number = int(state.range(0));
     solver::Verdict verdict;
     for (auto _ : state) {
-        verdict = solver::Decide(PatternTable[number]);
+        verdict =
+            solver::Decide(PatternTable[number], {.knownEnding = solver::KnownEnding(number)});
         benchmark::DoNotOptimize(verdict.fewestLeft);
     }
     state.SetLabel(PatternChoiceTable[number - 1].name);
@@ -47,7 +49,8 @@ void DecideAllPatterns(benchmark::State& state) {
         int won = 0;
         int decided = 0;
         for (int number = 1; number <= PATTERN_COUNT; ++number) {
-            const solver::Verdict verdict = solver::Decide(PatternTable[number]);
+            const solver::Verdict verdict =
+                solver::Decide(PatternTable[number], {.knownEnding = solver::KnownEnding(number)});
             won += verdict.Winnable();
             decided += verdict.Decided();
         }

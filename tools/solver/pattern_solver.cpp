@@ -236,7 +236,30 @@ void Prove(const PatternBoard& board, const std::vector<CellMap>& symmetries, in
         best = again.Path();
         verdict.fewestLeft = *fewest;
         verdict.beamWidth = 0;
+        verdict.knownEnding = false;
     }
+}
+
+// The steps of `jumps` from the start, or nothing when a jump is not allowed where it is
+// made.
+std::optional<std::vector<Step>> StepsOf(const PatternBoard& board,
+                                         const std::vector<Jump>& jumps) {
+    std::vector<Step> steps;
+    Cells marbles = board.start;
+    for (const Jump& jump : jumps) {
+        const int from = CellIndex(jump.fromRow, jump.fromColumn);
+        int direction = -1;
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            if (jump.toRow - jump.fromRow == JUMP_DIRECTIONS[d].dr &&
+                jump.toColumn - jump.fromColumn == JUMP_DIRECTIONS[d].dc) {
+                direction = d;
+            }
+        }
+        if (direction < 0 || !(board.Jumpers(direction, marbles) & Bit(from))) return {};
+        steps.push_back({direction, from});
+        marbles = After(marbles, direction, from);
+    }
+    return steps;
 }
 
 std::vector<Jump> JumpsOf(const PatternBoard& board, const std::vector<Step>& steps) {
@@ -273,8 +296,14 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
         if (verdict.marbles - int(best.size()) <= floor) break;
         if (width * BEAM_GROWTH > options.beamWidthLimit) break;
     }
+    const std::optional<std::vector<Step>> known = StepsOf(board, options.knownEnding);
+    if (known && known->size() > best.size()) {
+        best = *known;
+        verdict.beamWidth = 0;
+        verdict.knownEnding = true;
+    }
     verdict.fewestLeft = verdict.marbles - int(best.size());
-    // Then every position, when the beam did not get to the floor.
+    // Then every position, when neither got to the floor.
     if (options.proof && verdict.fewestLeft > floor) {
         if (CountCells(board.holes) <= 64) {
             Prove<std::uint64_t>(board, symmetries, floor, options, verdict, best);
@@ -288,19 +317,10 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
 
 std::optional<Cells> Replay(const CellGrid& grid, const std::vector<Jump>& jumps) {
     const PatternBoard board(grid);
+    const std::optional<std::vector<Step>> steps = StepsOf(board, jumps);
+    if (!steps) return {};
     Cells marbles = board.start;
-    for (const Jump& jump : jumps) {
-        const int from = CellIndex(jump.fromRow, jump.fromColumn);
-        int direction = -1;
-        for (int d = 0; d < DIRECTION_COUNT; ++d) {
-            if (jump.toRow - jump.fromRow == JUMP_DIRECTIONS[d].dr &&
-                jump.toColumn - jump.fromColumn == JUMP_DIRECTIONS[d].dc) {
-                direction = d;
-            }
-        }
-        if (direction < 0 || !(board.Jumpers(direction, marbles) & Bit(from))) return {};
-        marbles = After(marbles, direction, from);
-    }
+    for (const Step& step : *steps) marbles = After(marbles, step.direction, step.from);
     return marbles;
 }
 

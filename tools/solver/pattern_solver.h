@@ -28,6 +28,9 @@ struct SearchOptions {
     // times as many, up to the limit, until it finds a win.
     int beamWidth = 50;
     int beamWidthLimit = 800;
+    // An ending found elsewhere, taken when it replays and leaves fewer marbles than the
+    // beam's ending.
+    std::vector<Jump> knownEnding{};
 };
 
 // The answer for one pattern.
@@ -46,8 +49,10 @@ struct Verdict {
     // marbles whose classes add up to the start's (4 means more than 3).
     int classDimension = 0;
     int classFewest = 0;
-    // The width of the beam search that found `jumps`; 0 when the proof found them.
+    // The width of the beam search that found `jumps`; 0 when the proof found them or
+    // they are the known ending.
     int beamWidth = 0;
+    bool knownEnding = false;
     // Positions the proof went through, and how many symmetries of the board it took them
     // under.
     std::uint64_t positions = 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/patterns.h"
+#include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 
 namespace {
@@ -35,11 +36,15 @@ std::string HowDecided(const solver::Verdict& verdict) {
     if (verdict.Winnable()) {
         return verdict.beamWidth > 0 ? "a win found by beam search (" +
                                            std::to_string(verdict.beamWidth) + " positions a jump)"
-                                     : "a win found by depth-first search";
+                                     : "a win found by the search through every position";
     }
     std::string how;
+    if (verdict.knownEnding) {
+        how = "a game found outside the solver, replayed (see tools/solver)";
+    }
     if (verdict.classFewest > 1) {
-        how = "position classes: never fewer than " + std::to_string(verdict.classFewest);
+        if (!how.empty()) how += "; ";
+        how += "position classes: never fewer than " + std::to_string(verdict.classFewest);
     }
     if (verdict.searchedAll && verdict.provedAtLeast > verdict.classFewest) {
         if (!how.empty()) how += "; ";
@@ -56,7 +61,7 @@ std::string HowDecided(const solver::Verdict& verdict) {
 }
 
 // The table, or an empty text when a list of jumps does not replay to what it claims.
-std::string Table(const solver::SearchOptions& options) {
+std::string Table(solver::SearchOptions options) {
     std::ostringstream table;
     table << TABLE_START << "\n\n"
           << "| # | Pattern | Marbles | Can be won | Fewest left | Jumps in a known win "
@@ -65,6 +70,7 @@ std::string Table(const solver::SearchOptions& options) {
     for (const PatternChoice& choice : PatternChoiceTable) {
         const auto started = std::chrono::steady_clock::now();
         const CellGrid& grid = PatternTable[choice.number];
+        options.knownEnding = solver::KnownEnding(choice.number);
         const solver::Verdict verdict = solver::Decide(grid, options);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         std::fprintf(stderr, "%2d %-18s %2d left, %.2f s\n", choice.number, choice.name,

@@ -1,0 +1,14 @@
+// Endings that searches outside this solver found and its own searches do not: a list of
+// jumps proves by itself that its ending can be reached, and each is replayed before use.
+#pragma once
+
+#include <vector>
+
+#include "tools/solver/board_bits.h"
+
+namespace solver {
+
+// The jumps of the best ending known from outside the solver for pattern `number`, or none.
+const std::vector<Jump>& KnownEnding(int number);
+
+}  // namespace solver
