@@ -210,6 +210,7 @@ TEST_F(SolverTest, ReplayTakesOnlyTheJumpsTheRulesAllow) {
         {"a knight's move", {{3, 5, 5, 6}}},
         {"three cells", {{5, 3, 5, 6}}},
         {"into no hole", {{3, 4, 1, 4}}},
+        {"from off the board", {{0, 5, 2, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

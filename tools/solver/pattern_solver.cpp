@@ -246,7 +246,11 @@ std::optional<std::vector<Step>> StepsOf(const PatternBoard& board,
                                          const std::vector<Jump>& jumps) {
     std::vector<Step> steps;
     Cells marbles = board.start;
+    auto onBoard = [](int row, int column) {
+        return row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE;
+    };
     for (const Jump& jump : jumps) {
+        if (!onBoard(jump.fromRow, jump.fromColumn)) return {};
         const int from = CellIndex(jump.fromRow, jump.fromColumn);
         int direction = -1;
         for (int d = 0; d < DIRECTION_COUNT; ++d) {
