@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         std::array<int, CELL_COUNT> bitOf;
         int bits = 0;
         for (int cell = 0; cell < CELL_COUNT; ++cell) bitOf[cell] = holes & Bit(cell) ? bits++ : -1;
+        assert(bits <= int(8 * sizeof(Key)) && "a key too short for the pattern's holes");
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
             const int bit = bitOf[cell];
             if (bit < 0) continue;
