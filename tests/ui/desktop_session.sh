@@ -28,6 +28,10 @@ desktop_start() {
     xvfb_pid=$!
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$work/display")"
+    # The number can come before the display answers: once, in CI, the game found no
+    # display there. Wait until a client gets through.
+    for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "$test_name: Xvfb on $DISPLAY does not answer"; exit 1; }
 
     # A runtime directory of its own: a copy of the game the same user is playing is
     # neither found by this one nor disturbed by it.
