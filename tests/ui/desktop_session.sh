@@ -23,13 +23,14 @@ trap desktop_cleanup EXIT
 desktop_start() {
     test_name=$1
     local game=$2
-    # Its output goes nowhere, so that it can never keep the test runner waiting.
-    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # Its output goes nowhere, so that it can never keep the test runner waiting. Without
+    # -noreset it starts itself over whenever its last client leaves: a probe or a window
+    # search that leaves just as the game connects makes the game find no display there.
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
     export DISPLAY=":$(cat "$work/display")"
-    # The number can come before the display answers: once, in CI, the game found no
-    # display there. Wait until a client gets through.
+    # The number can come before the display answers; wait until a client gets through.
     for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
     xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "$test_name: Xvfb on $DISPLAY does not answer"; exit 1; }
 
