@@ -14,19 +14,9 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "tools/make_font/face_styles.h"
 
 namespace {
-
-// The faces as tools/make_font renders them: size, hinting, style, kerning, one-bit.
-struct FaceStyle {
-    int pixelSize;
-    int hinting;
-    int style;
-    bool kerning;
-    bool mono;
-};
-constexpr FaceStyle REGULAR = {10, TTF_HINTING_MONO, TTF_STYLE_NORMAL, true, true};
-constexpr FaceStyle BOLD = {11, TTF_HINTING_NORMAL, TTF_STYLE_BOLD, false, false};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,8 +29,8 @@ protected:
         ttf_ = ReadFile(TARNOVELLE_SOURCE_DIR "/resources/fonts/ui.ttf");
         ASSERT_FALSE(ttf_.empty());
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        regular_ = Open(REGULAR);
-        bold_ = Open(BOLD);
+        regular_ = Open(REGULAR_FACE);
+        bold_ = Open(BOLD_FACE);
     }
     static void TearDownTestSuite() {
         TTF_CloseFont(regular_);
@@ -68,7 +58,7 @@ protected:
         int height = 0;
         TTF_SizeUTF8(font, text.c_str(), &line.measured, &height);
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* rendered = (bold ? BOLD : REGULAR).mono
+        SDL_Surface* rendered = (bold ? BOLD_FACE : REGULAR_FACE).mono
                                     ? TTF_RenderUTF8_Solid(font, text.c_str(), white)
                                     : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         if (rendered == nullptr) return line;
