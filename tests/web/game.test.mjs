@@ -2,20 +2,11 @@
 // the same taps: the canvas pixel for pixel (the clock label aside), which also shows the
 // text is the same, and the sounds the page played through Web Audio, in order.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { canvasPixels, differingPixels, expected, launch, openGame, plan, screenshot, settle,
-         startServer, tap, tapAll } from './harness.mjs';
+import { test } from 'node:test';
+import { canvasPixels, differingPixels, expected, openGame, plan, screenshot,
+         serveAndLaunchForFile, settle, tap, tapAll } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = serveAndLaunchForFile();
 
 // Screen pixels of the shell and the dialogs, as in tests/ui/screens_fixture.h.
 const SPLASH = [120, 150];
@@ -33,7 +24,7 @@ const NEXT = [187, 216];
 
 async function playAndCompare(outcome) {
   const taps = plan(outcome);
-  const { context, page, errors } = await openGame(browser, server.url,
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   try {
     await tapAll(page, taps);
@@ -57,7 +48,7 @@ test('a whole game lost on Diamond by taps ends on the lost picture, with its so
   playAndCompare('lost'));
 
 test('every kind of screen equals the headless one: menus, board, question box, Options with a list open, How To Play, About', async () => {
-  const { context, page } = await openGame(browser, server.url,
+  const { context, page } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const checkpoints = [
     ['title', [SPLASH]],
@@ -103,7 +94,7 @@ test('key presses reach the game as on the desktop: past the splash, the menu, N
     ['ArrowUp', 38], ['ArrowUp', 38], ['ArrowRight', 39], ['Enter', 13], ['ArrowDown', 40],
     ['ArrowDown', 40], ['Enter', 13],
   ];
-  const { context, page, errors } = await openGame(browser, server.url,
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 });
   try {
     for (const [name] of keys) await page.keyboard.press(name);

@@ -2,20 +2,11 @@
 // number of device pixels per pixel, centred, with nothing to scroll; and it says so
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { SEED, canvasPixels, differingPixels, expected, launch, openGame, screenshot, settle,
-         startServer, tap, waitForFrame } from './harness.mjs';
+import { test } from 'node:test';
+import { SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
+         serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const shared = serveAndLaunchForFile();
 
 const VIEWPORTS = [
   { name: 'phone-360x640-portrait', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -27,7 +18,7 @@ const VIEWPORTS = [
 
 for (const { name, ...options } of VIEWPORTS) {
   test(`${name}: the splash at a whole multiple of device pixels, centred, nothing to scroll`, async () => {
-    const { context, page, errors } = await openGame(browser, server.url, options);
+    const { context, page, errors } = await openGame(shared.browser, shared.server.url, options);
     try {
       const splash = expected([]);
       assert.equal(differingPixels(await canvasPixels(page), splash.pixels, `${name}-splash`), 0);
@@ -74,7 +65,7 @@ for (const { name, ...options } of VIEWPORTS) {
 }
 
 test('a resize or a rotation fits the screen again', async () => {
-  const { context, page } = await openGame(browser, server.url,
+  const { context, page } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
   try {
     const width = () => page.evaluate(() =>
@@ -89,11 +80,11 @@ test('a resize or a rotation fits the screen again', async () => {
 });
 
 test('without WebAssembly the page says so', async () => {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   try {
     const page = await context.newPage();
     await page.addInitScript(() => { delete window.WebAssembly; });
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await page.waitForSelector('#message:not([hidden])');
     assert.match(await page.textContent('#message'), /needs WebAssembly/);
     assert.equal(await page.isHidden('#screen'), true);
@@ -104,11 +95,11 @@ test('without WebAssembly the page says so', async () => {
 
 for (const file of ['tarnovelle.wasm', 'tarnovelle.js']) {
   test(`when ${file} fails to load the page says so`, async () => {
-    const context = await browser.newContext({ serviceWorkers: 'block' });
+    const context = await shared.browser.newContext({ serviceWorkers: 'block' });
     try {
       const page = await context.newPage();
       await page.route(`**/${file}`, (route) => route.fulfill({ status: 404, body: 'not found' }));
-      await page.goto(server.url);
+      await page.goto(shared.server.url);
       await page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
       assert.match(await page.textContent('#message'), /could not load .* reload the page/);
     } finally {
@@ -118,7 +109,7 @@ for (const file of ['tarnovelle.wasm', 'tarnovelle.js']) {
 }
 
 test('with no Web Audio at all the game plays on silently, with no error', async () => {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   try {
     const page = await context.newPage();
     const errors = [];
@@ -127,7 +118,7 @@ test('with no Web Audio at all the game plays on silently, with no error', async
       delete window.AudioContext;
       delete window.webkitAudioContext;
     });
-    await page.goto(`${server.url}?seed=${SEED}`);
+    await page.goto(`${shared.server.url}?seed=${SEED}`);
     await waitForFrame(page);
     // Splash, Game, New Game, then a marble picked and jumped: each of those would sound.
     const taps = [[120, 150], [25, 308], [40, 234], [85, 161], [125, 161]];
