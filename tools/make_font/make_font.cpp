@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // Printable ASCII and Latin-1; anything else draws as the font's missing-glyph box,
 // which is stored under code point 0.
 std::vector<std::uint32_t> CodePoints() {
