@@ -42,24 +42,35 @@ BENCHMARK(DecidePattern)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// All fifteen, one after the other: the figure the README gives.
+// All fifteen, one after the other: the figures the README gives. With proof:1, as the
+// table is made: the fewest proved wherever the search gets through. With proof:0: only
+// what the beam's wins and the classes decide; the best endings are found, not proved.
 void DecideAllPatterns(benchmark::State& state) {
     InitPatternTable();
+    const bool proof = state.range(0) != 0;
     for (auto _ : state) {
         int won = 0;
         int decided = 0;
+        int fewestProved = 0;
         for (int number = 1; number <= PATTERN_COUNT; ++number) {
-            const solver::Verdict verdict =
-                solver::Decide(PatternTable[number], {.knownEnding = solver::KnownEnding(number)});
+            const solver::Verdict verdict = solver::Decide(
+                PatternTable[number], {.proof = proof, .knownEnding = solver::KnownEnding(number)});
             won += verdict.Winnable();
             decided += verdict.Decided();
+            fewestProved += verdict.FewestProved();
         }
         state.counters["winnable"] = won;
         state.counters["decided"] = decided;
+        state.counters["fewest_proved"] = fewestProved;
     }
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
-BENCHMARK(DecideAllPatterns)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DecideAllPatterns)
+    ->ArgName("proof")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
