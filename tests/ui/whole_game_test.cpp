@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,13 +162,31 @@ TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
     char runtime[] = "/tmp/stuck-copy-test-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
+    // Undone however the test ends, an assertion's early return included: the first copy
+    // killed, the runtime directory removed, the environment as it was.
+    struct CleanUp {
+        const char* runtime;
+        std::optional<std::string> saved;
+        pid_t first = -1;
+        ~CleanUp() {
+            if (first > 0) {
+                kill(first, SIGKILL);
+                waitpid(first, nullptr, 0);
+            }
+            if (saved)
+                setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
+            else
+                unsetenv("XDG_RUNTIME_DIR");
+            std::filesystem::remove_all(runtime);
+        }
+    } cleanUp{runtime, saved ? std::optional<std::string>(saved) : std::nullopt};
     setenv("XDG_RUNTIME_DIR", runtime, 1);
 
     const std::string className = LoadString(ProgramInstance(), IDS_CLASS_NAME);
     const std::string title = LoadString(ProgramInstance(), IDS_TITLE);
     const pid_t first = fork();
     ASSERT_GE(first, 0);
+    cleanUp.first = first;
     if (first == 0) {
         if (ListenForOtherLaunches(className, title)) pause();
         _exit(1);
@@ -192,13 +211,6 @@ TEST(StuckFirstCopy, LaterLaunchesEndWithALineThatNamesIt) {
         EXPECT_EQ(output.rfind(expected, 0), 0u) << output;
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     }
-    kill(first, SIGKILL);
-    waitpid(first, nullptr, 0);
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
