@@ -6,6 +6,9 @@
 #include <array>
 #include <optional>
 #include <utility>
+#ifdef __BMI2__
+#include <immintrin.h>
+#endif
 
 #include "tools/solver/position_classes.h"
 #include "tools/solver/search_tables.h"
@@ -27,6 +30,20 @@ void ForEachJump(const PatternBoard& board, Cells marbles, F&& f) {
             f(int(d), LowestCell(jumpers));
         }
     });
+}
+
+// The bits of `bits` that `mask` selects, packed into the low bits in their order. One
+// instruction where the processor has it (BMI2).
+inline std::uint64_t Compress(std::uint64_t bits, std::uint64_t mask) {
+#ifdef __BMI2__
+    return _pext_u64(bits, mask);
+#else
+    std::uint64_t packed = 0;
+    for (std::uint64_t to = 1; mask; mask &= mask - 1, to <<= 1) {
+        if (bits & mask & -mask) packed |= to;
+    }
+    return packed;
+#endif
 }
 
 Cells After(Cells marbles, int direction, int from) {
@@ -107,51 +124,62 @@ constexpr int BEAM_GROWTH = 4;
 // Goes through every position a game can reach: all those after one jump, then all those
 // after two, and so on, each once under the symmetries. A layer holds positions of one
 // count of marbles, so the last layer that is not empty holds the fewest a game can end
-// with. Keys of 64 bits take half the memory and time of 128, where they hold the holes.
-template <typename Key>
+// with. Keys of 64 bits take half the memory and time of 128, where they hold the holes;
+// `Rest` is what the layer's set keeps of a key (`LayerSet`).
+template <typename Key, typename Rest>
 class Layers {
 public:
     Layers(const PatternBoard& board, const std::vector<CellMap>& symmetries)
-        : board_(board), keys_(board.holes, symmetries), jumpKeys_(keys_.Images()) {
-        for (int image = 0; image < keys_.Images(); ++image) {
-            for (int d = 0; d < DIRECTION_COUNT; ++d) {
-                for (Cells from = board.sources[d]; from; from &= from - 1) {
-                    const int cell = LowestCell(from);
-                    jumpKeys_[image][d][cell] = keys_.Image(image, keys_.Encode(After(0, d, cell)));
+        : board_(board),
+          keys_(board.holes, symmetries),
+          lowHoles_(std::popcount(std::uint64_t(board.holes))),
+          jumpKeys_(keys_.Images()),
+          next_(CountCells(board.holes)) {
+        // Each direction's jumpers among the first 64 cells and among the others get bits
+        // of their own, side by side in a word, one a cell they may jump from.
+        int word = 0;
+        int used = 0;
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            for (int half = 0; half < 2; ++half) {
+                const auto sources = std::uint64_t(board.sources[d] >> (64 * half));
+                const int count = std::popcount(sources);
+                if (count > 0 && used + count > 64) {
+                    ++word;
+                    used = 0;
+                }
+                slots_[d][half] = {word, count > 0 ? used : 0, sources};
+                for (std::uint64_t from = sources; from; from &= from - 1) {
+                    const int cell = 64 * half + std::countr_zero(from);
+                    for (int image = 0; image < keys_.Images(); ++image) {
+                        jumpKeys_[image][64 * word + used] =
+                            keys_.Image(image, keys_.Encode(After(0, d, cell)));
+                    }
+                    ++used;
                 }
             }
         }
+        words_ = word + 1;
     }
 
     // Goes down to `floor` marbles, or to the last layer when that comes first; the count
     // of marbles of the last layer reached. Nothing when a layer would take more than
-    // `layerBytes`.
+    // `layerBytes`, or the positions found for it, before their duplicates are removed,
+    // four times that.
     std::optional<int> Run(int floor, std::size_t layerBytes, bool keepLayers) {
-        const std::size_t limit = layerBytes / sizeof(Key);
         std::vector<Key> layer{keys_.Canonical(board_.start)};
-        std::vector<Key> batch;
-        std::size_t before = 1;  // positions in the layer before
         for (int left = CountCells(board_.start);; --left) {
             positions_ += layer.size();
             if (keepLayers) layers_.push_back(layer);
             if (left <= floor) return left;
-            // Room for the next layer, guessed from how this one grew from the one before.
-            PositionSet<Key> next;
-            next.Reserve(std::min(limit, layer.size() * layer.size() / before));
-            before = layer.size();
-            batch.clear();
+            auto add = next_.Adder();
             for (const Key key : layer) {
-                ForEachChild(key, [&](Key child) { batch.push_back(child); });
-                if (batch.size() >= BATCH) {
-                    next.Add(batch);
-                    batch.clear();
-                    if (next.Size() > limit) return {};
-                }
+                ForEachChild(key, add);
+                if (next_.BytesInUse() > 4 * layerBytes) return {};
             }
-            next.Add(batch);
-            if (next.Size() > limit) return {};
-            if (next.Size() == 0) return left;
-            layer = next.Take();
+            std::vector<Key> next = next_.Take();
+            if (next.size() * sizeof(Key) > layerBytes) return {};
+            if (next.empty()) return left;
+            layer = std::move(next);
         }
     }
 
@@ -190,7 +218,42 @@ public:
     std::uint64_t Positions() const { return positions_; }
 
 private:
-    static constexpr std::size_t BATCH = 1 << 16;
+    static constexpr int MAX_WORDS = 2 * DIRECTION_COUNT;  // a slot a word at most
+    static constexpr int MAX_IMAGES = 8;
+
+    // Where the jumpers of one direction in one half of the board go among the jump bits.
+    struct Slot {
+        int word = 0;
+        int shift = 0;
+        std::uint64_t sources = 0;  // the half's cells the direction's jumps start from
+    };
+
+    // The position of a key: with one instruction for each half of the board where the
+    // processor has it (BMI2), else through the keys' tables.
+    Cells Marbles(Key key) const {
+#ifdef __BMI2__
+        const Key high = lowHoles_ < int(8 * sizeof(Key)) ? Key(key >> lowHoles_) : Key{0};
+        return Cells(_pdep_u64(std::uint64_t(key), std::uint64_t(board_.holes))) |
+               Cells(_pdep_u64(std::uint64_t(high), std::uint64_t(board_.holes >> 64))) << 64;
+#else
+        return keys_.Decode(key);
+#endif
+    }
+
+    // One bit for each jump the position allows, numbered as the slots say.
+    std::array<std::uint64_t, MAX_WORDS> Allowed(Cells marbles) const {
+        std::array<std::uint64_t, MAX_WORDS> words;
+        std::fill_n(words.begin(), words_, 0);
+        ForEachDirection([&](auto d) {
+            const Cells jumpers = board_.Jumpers<d>(marbles);
+            for (int half = 0; half < 2; ++half) {
+                const Slot& slot = slots_[d][half];
+                words[slot.word] |= Compress(std::uint64_t(jumpers >> (64 * half)), slot.sources)
+                                    << slot.shift;
+            }
+        });
+        return words;
+    }
 
     // Calls f(child) with the key of each position one jump from the position of
     // `key`. A symmetry moves single bits, so the image of a position after a jump is the
@@ -200,30 +263,37 @@ private:
         std::array<Key, MAX_IMAGES> images;
         for (int image = 0; image < keys_.Images(); ++image)
             images[image] = keys_.Image(image, key);
-        ForEachJump(board_, keys_.Decode(key), [&](int d, int from) {
-            Key child = key ^ jumpKeys_[0][d][from];
-            for (int image = 1; image < keys_.Images(); ++image) {
-                child = std::min(child, Key(images[image] ^ jumpKeys_[image][d][from]));
+        const std::array<std::uint64_t, MAX_WORDS> allowed = Allowed(Marbles(key));
+        for (int word = 0; word < words_; ++word) {
+            for (std::uint64_t bits = allowed[word]; bits; bits &= bits - 1) {
+                const int jump = 64 * word + std::countr_zero(bits);
+                Key child = key ^ jumpKeys_[0][jump];
+                for (int image = 1; image < keys_.Images(); ++image) {
+                    child = std::min(child, Key(images[image] ^ jumpKeys_[image][jump]));
+                }
+                f(child);
             }
-            f(child);
-        });
+        }
     }
 
-    static constexpr int MAX_IMAGES = 8;
     const PatternBoard& board_;
     HoleKeys<Key> keys_;
-    // For each image, direction and jumper: the key of the jump's three cells.
-    std::vector<std::array<std::array<Key, CELL_COUNT>, DIRECTION_COUNT>> jumpKeys_;
+    int lowHoles_;  // holes among the first 64 cells: the bits of a key they take
+    std::array<std::array<Slot, 2>, DIRECTION_COUNT> slots_{};
+    int words_ = 0;
+    // For each image and jump bit: the key of the jump's three cells.
+    std::vector<std::array<Key, 64 * MAX_WORDS>> jumpKeys_;
+    LayerSet<Key, Rest> next_;
     std::vector<std::vector<Key>> layers_;
     std::uint64_t positions_ = 0;
 };
 
 // Proves the fewest marbles a game can end with, or finds a better ending than `best`,
 // whose count it then proves; gives up when a layer grows past the limit.
-template <typename Key>
+template <typename Key, typename Rest>
 void Prove(const PatternBoard& board, const std::vector<CellMap>& symmetries, int floor,
            const SearchOptions& options, Verdict& verdict, std::vector<Step>& best) {
-    Layers<Key> layers(board, symmetries);
+    Layers<Key, Rest> layers(board, symmetries);
     const std::optional<int> fewest = layers.Run(floor, options.layerBytesLimit, false);
     verdict.positions += layers.Positions();
     if (!fewest) return;
@@ -231,7 +301,7 @@ void Prove(const PatternBoard& board, const std::vector<CellMap>& symmetries, in
     verdict.provedAtLeast = *fewest;
     if (*fewest < verdict.fewestLeft) {
         // Again, keeping every layer this time, for the jumps there.
-        Layers<Key> again(board, symmetries);
+        Layers<Key, Rest> again(board, symmetries);
         again.Run(*fewest, options.layerBytesLimit, true);
         best = again.Path();
         verdict.fewestLeft = *fewest;
@@ -309,10 +379,13 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
     verdict.fewestLeft = verdict.marbles - int(best.size());
     // Then every position, when neither got to the floor.
     if (options.proof && verdict.fewestLeft > floor) {
-        if (CountCells(board.holes) <= 64) {
-            Prove<std::uint64_t>(board, symmetries, floor, options, verdict, best);
+        const int holes = CountCells(board.holes);
+        if (LayerSet<std::uint64_t, std::uint32_t>::Fits(holes)) {
+            Prove<std::uint64_t, std::uint32_t>(board, symmetries, floor, options, verdict, best);
+        } else if (holes <= 64) {
+            Prove<std::uint64_t, std::uint64_t>(board, symmetries, floor, options, verdict, best);
         } else {
-            Prove<Cells>(board, symmetries, floor, options, verdict, best);
+            Prove<Cells, Cells>(board, symmetries, floor, options, verdict, best);
         }
     }
     verdict.jumps = JumpsOf(board, best);

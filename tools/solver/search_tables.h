@@ -2,10 +2,16 @@
 // on them, and sets of positions.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "tools/solver/board_bits.h"
@@ -86,69 +92,156 @@ private:
 
 // ---- Sets of positions ------------------------------------------------------------------
 
-// Open addressing over keys; 0 marks a free slot (no position is empty). It doubles when
-// half full. Keys come in batches, so that the slots of the keys ahead can be on their
-// way into the cache while one is added: the set is far larger than the cache, and
-// nearly every key misses it.
-template <typename Key>
-class PositionSet {
+// The positions one jump on from a layer, each once. A set of them all would be far larger
+// than the cache, and nearly every key added would miss it; so keys are first dealt out
+// to 1 024 parts, written a block at a time, and duplicates are removed a part at a time
+// in a table the cache holds. A key is mixed before it is dealt (multiplied by an odd
+// number, modulo 2^holes: one to one, and undone by the inverse), so that its top bits
+// spread the positions evenly over the parts; a part keeps the rest of the mixed key,
+// in 32 bits where they fit (`Rest`).
+template <typename Key, typename Rest>
+class LayerSet {
 public:
-    void Add(const std::vector<Key>& keys) {
-        if (2 * (count_ + keys.size()) > slots_.size()) Grow(2 * (count_ + keys.size()));
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (i + AHEAD < keys.size()) __builtin_prefetch(&slots_[Hash(keys[i + AHEAD]) & mask]);
-            Place(keys[i], mask);
-        }
+    // A key is mixed by MIX and unmixed by its inverse modulo 2^(bits of Key), found by
+    // Newton's steps: each doubles the bits that are right.
+    static constexpr Key MIX = 0x9E3779B97F4A7C15ull;
+    static constexpr Key MIX_INVERSE = [] {
+        Key inverse = MIX;
+        for (int step = 0; step < 7; ++step) inverse *= Key(2) - MIX * inverse;
+        return inverse;
+    }();
+    static_assert(Key(MIX * MIX_INVERSE) == 1);
+
+    // Whether the rest of a key of `holes` bits fits in `Rest`.
+    static bool Fits(int holes) { return holes - PART_BITS <= int(8 * sizeof(Rest)); }
+
+    explicit LayerSet(int holes)
+        : partBits_(std::min(holes, PART_BITS)),
+          restBits_(holes - partBits_),
+          keyMask_(LowBits(holes)),
+          restMask_(LowBits(restBits_)),
+          heads_(std::size_t{1} << partBits_),
+          blocks_(heads_.size()) {
+        assert(Fits(holes) && "the rest of a key too long for its part's values");
+        Clear();
     }
-    // Room for `count` keys without growing.
-    void Reserve(std::size_t count) {
-        if (2 * count > slots_.size()) Grow(2 * count);
+
+    // A function that adds a key. It holds its own copies of what it needs, which the
+    // compiler can keep in registers through a layer's millions of calls, where a member
+    // would be read again after each store that might change it.
+    auto Adder() {
+        return [this, heads = heads_.data(), keyMask = keyMask_, restBits = restBits_,
+                restMask = restMask_](Key key) {
+            const Key mixed = Key(key * MIX) & keyMask;
+            const auto part = std::size_t(mixed >> restBits);
+            Head& head = heads[part];
+            if (head.fill == BLOCK) NewBlock(head, part);
+            head.block[head.fill++] = Rest(mixed & restMask);
+        };
     }
-    std::size_t Size() const { return count_; }
-    // The keys, in no order; the set is left empty.
+    // The bytes of the blocks written since the set was last taken.
+    std::size_t BytesInUse() const { return blocksInUse_ * BLOCK * sizeof(Rest); }
+
+    // Each key added, once, in no order; the set is left empty, its blocks kept for reuse.
     std::vector<Key> Take() {
         std::vector<Key> keys;
-        keys.reserve(count_);
-        for (const Key key : slots_) {
-            if (key != 0) keys.push_back(key);
+        // Room for every key added: only the pages written are taken from the system.
+        keys.reserve(blocksInUse_ * BLOCK);
+        std::vector<Rest> table;
+        for (std::size_t part = 0; part < heads_.size(); ++part) {
+            std::vector<Rest*>& blocks = blocks_[part];
+            if (blocks.empty()) continue;
+            const std::size_t count = (blocks.size() - 1) * BLOCK + heads_[part].fill;
+            const std::size_t size = std::bit_ceil(count + count / 4 + 1);
+            table.assign(size, EMPTY);
+            bool emptyAdded = false;  // the one value the table cannot hold
+            const Key high = Key(part) << restBits_;
+            for (std::size_t b = 0; b < blocks.size(); ++b) {
+                const std::size_t filled = b + 1 < blocks.size() ? BLOCK : heads_[part].fill;
+                for (std::size_t i = 0; i < filled; ++i) {
+                    const Rest rest = blocks[b][i];
+                    if (rest == EMPTY) {
+                        if (!emptyAdded) keys.push_back(Unmixed(high | Key(rest)));
+                        emptyAdded = true;
+                        continue;
+                    }
+                    for (std::size_t slot = Hash(rest) & (size - 1);;
+                         slot = (slot + 1) & (size - 1)) {
+                        if (table[slot] == rest) break;
+                        if (table[slot] == EMPTY) {
+                            table[slot] = rest;
+                            keys.push_back(Unmixed(high | Key(rest)));
+                            break;
+                        }
+                    }
+                }
+                spare_.push_back(blocks[b]);
+            }
+            blocks.clear();
         }
-        std::vector<Key>().swap(slots_);
-        count_ = 0;
+        Clear();
         return keys;
     }
 
 private:
-    static constexpr std::size_t AHEAD = 16;
-    static std::size_t Hash(Key key) {
-        std::uint64_t h =
-            std::uint64_t(key) ^ std::uint64_t((key >> 32) >> 32) * 0xC2B2AE3D27D4EB4Full;
-        h *= 0x9E3779B97F4A7C15ull;
-        return std::size_t(h ^ (h >> 29));
+    static constexpr int PART_BITS = 10;
+    // Keys a block. Not a power of two: blocks being written at the same offset would
+    // otherwise fall on the same few sets of the cache.
+    static constexpr std::size_t BLOCK = 4080;
+    static constexpr std::size_t CHUNK = std::size_t{32} << 20;  // bytes of blocks taken at once
+    static constexpr Rest EMPTY = ~Rest{0};
+
+    struct Head {
+        Rest* block;  // the block being written
+        std::size_t fill;
+    };
+
+    static Key LowBits(int bits) {
+        return bits >= int(8 * sizeof(Key)) ? ~Key{0} : (Key{1} << bits) - 1;
     }
-    void Place(Key key, std::size_t mask) {
-        for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-            if (slots_[slot] == key) return;
-            if (slots_[slot] == 0) {
-                slots_[slot] = key;
-                ++count_;
-                return;
+    static std::size_t Hash(Rest rest) {
+        std::uint64_t folded = std::uint64_t(rest);
+        if constexpr (sizeof(Rest) > 8) folded ^= std::uint64_t(rest >> 64) * 0xC2B2AE3D27D4EB4Full;
+        return std::size_t(folded * 0x9E3779B97F4A7C15ull >> 20);
+    }
+    Key Unmixed(Key mixed) const { return Key(mixed * MIX_INVERSE) & keyMask_; }
+
+    void NewBlock(Head& head, std::size_t part) {
+        if (spare_.empty()) {
+            storage_.emplace_back(static_cast<Rest*>(std::aligned_alloc(CHUNK, CHUNK)));
+            if (!storage_.back()) throw std::bad_alloc();
+                // Large pages where the system gives them: the 1 024 blocks being written at
+                // once then need fewer entries of the processor's cache of page tables.
+#ifdef MADV_HUGEPAGE
+            madvise(storage_.back().get(), CHUNK, MADV_HUGEPAGE);
+#endif
+            for (std::size_t block = 0; block + BLOCK <= CHUNK / sizeof(Rest); block += BLOCK) {
+                spare_.push_back(storage_.back().get() + block);
             }
         }
+        head.block = spare_.back();
+        spare_.pop_back();
+        head.fill = 0;
+        blocks_[part].push_back(head.block);
+        ++blocksInUse_;
     }
-    void Grow(std::size_t atLeast) {
-        std::size_t size = std::max<std::size_t>(slots_.size(), 1024);
-        while (size < atLeast) size *= 2;
-        std::vector<Key> old(size, 0);
-        std::swap(old, slots_);
-        count_ = 0;
-        for (const Key key : old) {
-            if (key != 0) Place(key, size - 1);
-        }
+    void Clear() {
+        for (Head& head : heads_) head = {nullptr, BLOCK};
+        blocksInUse_ = 0;
     }
 
-    std::vector<Key> slots_;
-    std::size_t count_ = 0;
+    int partBits_;
+    int restBits_;
+    Key keyMask_;
+    Key restMask_;
+    std::vector<Head> heads_;
+    std::vector<std::vector<Rest*>> blocks_;  // each part's, in order, the last being written
+    struct Free {
+        void operator()(Rest* chunk) const { std::free(chunk); }
+    };
+    std::vector<std::unique_ptr<Rest, Free>> storage_;
+    std::vector<Rest*> spare_;
+    std::size_t blocksInUse_ = 0;
 };
 
 }  // namespace solver
