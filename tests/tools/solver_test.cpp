@@ -145,6 +145,61 @@ TEST_F(SolverTest, SymmetriesSearchMirroredPositionsOnceWithTheSameAnswer) {
     }
 }
 
+// Of two jumps on cells apart the proof follows one order only. It must still reach every
+// position, layer by layer: with symmetries or without, where the labels of a position's
+// images must agree.
+TEST_F(SolverTest, JumpsApartFollowedInOneOrderReachTheSamePositions) {
+    struct Case {
+        const char* what;
+        CellGrid grid;
+        int symmetries;  // the identity counted
+        int fewest;
+    };
+    // A square of 16 marbles at the board's centre with two empty holes beyond each side
+    // has all eight symmetries of the board; a square emptied off its diagonals only the
+    // reflection in one of them.
+    CellGrid centre{};
+    for (int row = 4; row <= 7; ++row) {
+        for (int column = 4; column <= 7; ++column) centre[row][column] = CELL_MARBLE;
+    }
+    for (const int along : {5, 6}) {
+        for (const int beyond : {3, 8}) {
+            centre[along][beyond] = CELL_EMPTY;
+            centre[beyond][along] = CELL_EMPTY;
+        }
+    }
+    CellGrid square{};
+    for (int row = 1; row <= 4; ++row) {
+        for (int column = 1; column <= 4; ++column) square[row][column] = CELL_MARBLE;
+    }
+    square[1][2] = CELL_EMPTY;
+    const Case cases[] = {
+        {"Asymmetry, no symmetries", PatternTable[ASYMMETRY], 1, 4},
+        {"a square at the centre, eight symmetries", centre, 8, 1},
+        {"a square in a corner, one symmetry", square, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A beam of one position leaves the proof to go down to the last layer.
+        const solver::SearchOptions one{.beamWidth = 1, .beamWidthLimit = 1};
+        solver::SearchOptions every = one;
+        every.oneOrder = false;
+        const solver::Verdict inOneOrder = solver::Decide(c.grid, one);
+        const solver::Verdict inEvery = solver::Decide(c.grid, every);
+        EXPECT_EQ(inOneOrder.symmetries, c.symmetries);
+        EXPECT_EQ(inEvery.symmetries, c.symmetries);
+        for (const solver::Verdict* verdict : {&inOneOrder, &inEvery}) {
+            EXPECT_TRUE(verdict->searchedAll);
+            EXPECT_EQ(verdict->fewestLeft, c.fewest);
+            const auto left = solver::Replay(c.grid, verdict->jumps);
+            ASSERT_TRUE(left.has_value());
+            EXPECT_EQ(solver::CountCells(*left), c.fewest);
+        }
+        EXPECT_EQ(inOneOrder.positions, inEvery.positions);
+        EXPECT_LT(inOneOrder.jumpsMade, inEvery.jumpsMade);
+    }
+}
+
 TEST_F(SolverTest, TheProofGivesUpWhenALayerOutgrowsItsMemory) {
     const solver::Verdict verdict =
         solver::Decide(PatternTable[STRANGE_INVADERS], {.layerBytesLimit = 1 << 20});

@@ -21,6 +21,7 @@ void Report(benchmark::State& state, const solver::Verdict& verdict) {
     state.counters["decided"] = verdict.Decided();
     state.counters["fewest_proved"] = verdict.FewestProved();
     state.counters["positions"] = double(verdict.positions);
+    state.counters["jumps"] = double(verdict.jumpsMade);
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 

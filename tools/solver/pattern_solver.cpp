@@ -126,39 +126,30 @@ constexpr int BEAM_GROWTH = 4;
 // count of marbles, so the last layer that is not empty holds the fewest a game can end
 // with. Keys of 64 bits take half the memory and time of 128, where they hold the holes;
 // `Rest` is what the layer's set keeps of a key (`LayerSet`).
+//
+// Two jumps on cells apart can be made in either order to the same position, so one of
+// the orders need not be followed. The jumps are ranked (the ranks are the same for a
+// jump and its images under the symmetries), and each position keeps a label: a jump that
+// led to it, the one of highest rank. From there a jump apart from that one and of lower
+// rank is not made. No position is missed: of the jumps into a position, one of highest
+// rank is made. Were it not, it would be of lower rank than, and apart from, the label L
+// of the position P it is made from; then the same jump from the position before L, and
+// then L, leads to the same position, with a jump of higher rank: a contradiction.
 template <typename Key, typename Rest>
 class Layers {
 public:
-    Layers(const PatternBoard& board, const std::vector<CellMap>& symmetries)
+    using Label = typename LayerSet<Key, Rest>::Label;
+
+    Layers(const PatternBoard& board, const std::vector<CellMap>& symmetries, bool oneOrder)
         : board_(board),
           keys_(board.holes, symmetries),
           lowHoles_(std::popcount(std::uint64_t(board.holes))),
           jumpKeys_(keys_.Images()),
-          next_(CountCells(board.holes)) {
-        // Each direction's jumpers among the first 64 cells and among the others get bits
-        // of their own, side by side in a word, one a cell they may jump from.
-        int word = 0;
-        int used = 0;
-        for (int d = 0; d < DIRECTION_COUNT; ++d) {
-            for (int half = 0; half < 2; ++half) {
-                const auto sources = std::uint64_t(board.sources[d] >> (64 * half));
-                const int count = std::popcount(sources);
-                if (count > 0 && used + count > 64) {
-                    ++word;
-                    used = 0;
-                }
-                slots_[d][half] = {word, count > 0 ? used : 0, sources};
-                for (std::uint64_t from = sources; from; from &= from - 1) {
-                    const int cell = 64 * half + std::countr_zero(from);
-                    for (int image = 0; image < keys_.Images(); ++image) {
-                        jumpKeys_[image][64 * word + used] =
-                            keys_.Image(image, keys_.Encode(After(0, d, cell)));
-                    }
-                    ++used;
-                }
-            }
-        }
-        words_ = word + 1;
+          childLabels_(keys_.Images()),
+          next_(CountCells(board.holes)),
+          oneOrder_(oneOrder) {
+        const std::vector<Step> steps = NumberJumps();
+        LabelJumps(steps, symmetries);
     }
 
     // Goes down to `floor` marbles, or to the last layer when that comes first; the count
@@ -166,20 +157,25 @@ public:
     // `layerBytes`, or the positions found for it, before their duplicates are removed,
     // four times that.
     std::optional<int> Run(int floor, std::size_t layerBytes, bool keepLayers) {
-        std::vector<Key> layer{keys_.Canonical(board_.start)};
+        typename LayerSet<Key, Rest>::Taken layer{{keys_.Canonical(board_.start)}, {noLabel_}};
         for (int left = CountCells(board_.start);; --left) {
-            positions_ += layer.size();
-            if (keepLayers) layers_.push_back(layer);
+            positions_ += layer.keys.size();
+            if (keepLayers) layers_.push_back(layer.keys);
             if (left <= floor) return left;
             auto add = next_.Adder();
-            for (const Key key : layer) {
-                ForEachChild(key, add);
+            std::uint64_t made = 0;
+            auto jump = [&](Key child, Label label) {
+                ++made;
+                add(child, label);
+            };
+            for (std::size_t i = 0; i < layer.keys.size(); ++i) {
+                ForEachChild(layer.keys[i], oneOrder_ ? layer.labels[i] : noLabel_, jump);
                 if (next_.BytesInUse() > 4 * layerBytes) return {};
             }
-            std::vector<Key> next = next_.Take();
-            if (next.size() * sizeof(Key) > layerBytes) return {};
-            if (next.empty()) return left;
-            layer = std::move(next);
+            jumpsMade_ += made;
+            layer = next_.Take();
+            if (layer.keys.size() * sizeof(Key) > layerBytes) return {};
+            if (layer.keys.empty()) return left;
         }
     }
 
@@ -192,7 +188,8 @@ public:
         for (std::size_t depth = layers_.size() - 1; depth-- > 0;) {
             for (const Key parent : layers_[depth]) {
                 bool leads = false;
-                ForEachChild(parent, [&](Key child) { leads = leads || child == chain.back(); });
+                ForEachChild(parent, noLabel_,
+                             [&](Key child, Label) { leads = leads || child == chain.back(); });
                 if (leads) {
                     chain.push_back(parent);
                     break;
@@ -216,6 +213,7 @@ public:
     }
 
     std::uint64_t Positions() const { return positions_; }
+    std::uint64_t JumpsMade() const { return jumpsMade_; }
 
 private:
     static constexpr int MAX_WORDS = 2 * DIRECTION_COUNT;  // a slot a word at most
@@ -227,6 +225,104 @@ private:
         int shift = 0;
         std::uint64_t sources = 0;  // the half's cells the direction's jumps start from
     };
+
+    // Numbers the jumps: each direction's jumpers among the first 64 cells and among the
+    // others get bits of their own, side by side in a word, one a cell they may jump from.
+    // The direction and jumper of each jump bit (-1 for bits no jump takes).
+    std::vector<Step> NumberJumps() {
+        std::vector<Step> steps;
+        int word = 0;
+        int used = 0;
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            for (int half = 0; half < 2; ++half) {
+                const auto sources = std::uint64_t(board_.sources[d] >> (64 * half));
+                const int count = std::popcount(sources);
+                if (count > 0 && used + count > 64) {
+                    ++word;
+                    used = 0;
+                }
+                slots_[d][half] = {word, count > 0 ? used : 0, sources};
+                for (std::uint64_t from = sources; from; from &= from - 1) {
+                    const int cell = 64 * half + std::countr_zero(from);
+                    const int bit = 64 * word + used++;
+                    steps.resize(bit + 1, {-1, -1});
+                    steps[bit] = {d, cell};
+                }
+            }
+        }
+        words_ = word + 1;
+        return steps;
+    }
+
+    // Each jump's image under each symmetry, and its rank: the least bit among its images.
+    // The labels number the jumps in order of rank. Fills in, for each image and jump,
+    // the key of the jump's cells and the label of the jump's image, and for each label
+    // the jumps not made after it.
+    void LabelJumps(const std::vector<Step>& steps, const std::vector<CellMap>& symmetries) {
+        const int bits = int(steps.size());
+        std::array<std::array<int, CELL_COUNT>, DIRECTION_COUNT> bitOf{};
+        for (int bit = 0; bit < bits; ++bit) {
+            if (steps[bit].direction >= 0) bitOf[steps[bit].direction][steps[bit].from] = bit;
+        }
+        std::vector<std::vector<int>> imageBits(keys_.Images(), std::vector<int>(bits, -1));
+        std::vector<int> rank(bits, -1);
+        for (int bit = 0; bit < bits; ++bit) {
+            if (steps[bit].direction < 0) continue;
+            const auto [d, from] = steps[bit];
+            const int to = from + 2 * MIDDLE_STEP[d];
+            for (int image = 0; image < keys_.Images(); ++image) {
+                const int imageFrom = image == 0 ? from : symmetries[image - 1][from];
+                const int imageTo = image == 0 ? to : symmetries[image - 1][to];
+                imageBits[image][bit] = bitOf[DirectionOf(imageFrom, imageTo)][imageFrom];
+            }
+            rank[bit] = bit;
+            for (int image = 1; image < keys_.Images(); ++image) {
+                rank[bit] = std::min(rank[bit], imageBits[image][bit]);
+            }
+        }
+        std::vector<int> byRank;  // jump bits in order of rank: a label's jump bit
+        for (int bit = 0; bit < bits; ++bit) {
+            if (rank[bit] >= 0) byRank.push_back(bit);
+        }
+        std::stable_sort(byRank.begin(), byRank.end(),
+                         [&](int a, int b) { return rank[a] < rank[b]; });
+        std::vector<Label> labelOf(bits, 0);
+        for (std::size_t label = 0; label < byRank.size(); ++label) {
+            labelOf[byRank[label]] = Label(label);
+        }
+        for (int image = 0; image < keys_.Images(); ++image) {
+            for (int bit = 0; bit < bits; ++bit) {
+                if (rank[bit] < 0) continue;
+                const auto [d, from] = steps[bit];
+                jumpKeys_[image][bit] = keys_.Image(image, keys_.Encode(After(0, d, from)));
+                childLabels_[image][bit] = labelOf[imageBits[image][bit]];
+            }
+        }
+        // The last label, for the start, rules out no jump.
+        noLabel_ = Label(byRank.size());
+        skipped_.assign((byRank.size() + 1) * words_, 0);
+        for (std::size_t label = 0; label < byRank.size(); ++label) {
+            const int last = byRank[label];
+            const Cells lastCells = After(0, steps[last].direction, steps[last].from);
+            for (int bit = 0; bit < bits; ++bit) {
+                if (rank[bit] < 0 || rank[bit] >= rank[last]) continue;
+                if (After(0, steps[bit].direction, steps[bit].from) & lastCells) continue;
+                skipped_[label * words_ + bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
+        }
+    }
+
+    // The direction of the jump from `from` to `to`.
+    static int DirectionOf(int from, int to) {
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            if (RowOf(to) - RowOf(from) == JUMP_DIRECTIONS[d].dr &&
+                ColumnOf(to) - ColumnOf(from) == JUMP_DIRECTIONS[d].dc) {
+                return d;
+            }
+        }
+        assert(false && "a symmetry that does not map jumps onto jumps");
+        return 0;
+    }
 
     // The position of a key: with one instruction for each half of the board where the
     // processor has it (BMI2), else through the keys' tables.
@@ -240,38 +336,51 @@ private:
 #endif
     }
 
-    // One bit for each jump the position allows, numbered as the slots say.
+    // One bit for each jump the position allows, numbered as the slots say. The slots
+    // fill the words in order, so each word is gathered in a register and stored once.
     std::array<std::uint64_t, MAX_WORDS> Allowed(Cells marbles) const {
         std::array<std::uint64_t, MAX_WORDS> words;
-        std::fill_n(words.begin(), words_, 0);
+        int word = 0;
+        std::uint64_t bits = 0;
         ForEachDirection([&](auto d) {
             const Cells jumpers = board_.Jumpers<d>(marbles);
             for (int half = 0; half < 2; ++half) {
                 const Slot& slot = slots_[d][half];
-                words[slot.word] |= Compress(std::uint64_t(jumpers >> (64 * half)), slot.sources)
-                                    << slot.shift;
+                if (slot.word != word) {
+                    words[word++] = bits;
+                    bits = 0;
+                }
+                bits |= Compress(std::uint64_t(jumpers >> (64 * half)), slot.sources) << slot.shift;
             }
         });
+        words[word] = bits;
         return words;
     }
 
-    // Calls f(child) with the key of each position one jump from the position of
-    // `key`. A symmetry moves single bits, so the image of a position after a jump is the
-    // position's image with the jump's image taken off and put on.
+    // Calls f(child, label) with the key of each position one jump from the position of
+    // `key`, but for the jumps its label rules out, and the child's label. A symmetry
+    // moves single bits, so the image of a position after a jump is the position's image
+    // with the jump's image taken off and put on.
     template <typename F>
-    void ForEachChild(Key key, F&& f) const {
+    void ForEachChild(Key key, Label label, F&& f) const {
         std::array<Key, MAX_IMAGES> images;
         for (int image = 0; image < keys_.Images(); ++image)
             images[image] = keys_.Image(image, key);
         const std::array<std::uint64_t, MAX_WORDS> allowed = Allowed(Marbles(key));
+        const std::uint64_t* skipped = &skipped_[label * words_];
         for (int word = 0; word < words_; ++word) {
-            for (std::uint64_t bits = allowed[word]; bits; bits &= bits - 1) {
+            for (std::uint64_t bits = allowed[word] & ~skipped[word]; bits; bits &= bits - 1) {
                 const int jump = 64 * word + std::countr_zero(bits);
                 Key child = key ^ jumpKeys_[0][jump];
+                Label childLabel = childLabels_[0][jump];
                 for (int image = 1; image < keys_.Images(); ++image) {
-                    child = std::min(child, Key(images[image] ^ jumpKeys_[image][jump]));
+                    const Key other = images[image] ^ jumpKeys_[image][jump];
+                    if (other < child) {
+                        child = other;
+                        childLabel = childLabels_[image][jump];
+                    }
                 }
-                f(child);
+                f(child, childLabel);
             }
         }
     }
@@ -281,11 +390,18 @@ private:
     int lowHoles_;  // holes among the first 64 cells: the bits of a key they take
     std::array<std::array<Slot, 2>, DIRECTION_COUNT> slots_{};
     int words_ = 0;
-    // For each image and jump bit: the key of the jump's three cells.
+    // For each image and jump bit: the key of the jump's three cells, and the label of
+    // the jump's image.
     std::vector<std::array<Key, 64 * MAX_WORDS>> jumpKeys_;
+    std::vector<std::array<Label, 64 * MAX_WORDS>> childLabels_;
+    // For each label, a word at a time: the jumps not made after it.
+    std::vector<std::uint64_t> skipped_;
+    Label noLabel_ = 0;
     LayerSet<Key, Rest> next_;
+    bool oneOrder_;
     std::vector<std::vector<Key>> layers_;
     std::uint64_t positions_ = 0;
+    std::uint64_t jumpsMade_ = 0;
 };
 
 // Proves the fewest marbles a game can end with, or finds a better ending than `best`,
@@ -293,15 +409,16 @@ private:
 template <typename Key, typename Rest>
 void Prove(const PatternBoard& board, const std::vector<CellMap>& symmetries, int floor,
            const SearchOptions& options, Verdict& verdict, std::vector<Step>& best) {
-    Layers<Key, Rest> layers(board, symmetries);
+    Layers<Key, Rest> layers(board, symmetries, options.oneOrder);
     const std::optional<int> fewest = layers.Run(floor, options.layerBytesLimit, false);
     verdict.positions += layers.Positions();
+    verdict.jumpsMade += layers.JumpsMade();
     if (!fewest) return;
     verdict.searchedAll = true;
     verdict.provedAtLeast = *fewest;
     if (*fewest < verdict.fewestLeft) {
         // Again, keeping every layer this time, for the jumps there.
-        Layers<Key, Rest> again(board, symmetries);
+        Layers<Key, Rest> again(board, symmetries, options.oneOrder);
         again.Run(*fewest, options.layerBytesLimit, true);
         best = again.Path();
         verdict.fewestLeft = *fewest;
@@ -380,10 +497,16 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
     // Then every position, when neither got to the floor.
     if (options.proof && verdict.fewestLeft > floor) {
         const int holes = CountCells(board.holes);
-        if (LayerSet<std::uint64_t, std::uint32_t>::Fits(holes)) {
-            Prove<std::uint64_t, std::uint32_t>(board, symmetries, floor, options, verdict, best);
-        } else if (holes <= 64) {
-            Prove<std::uint64_t, std::uint64_t>(board, symmetries, floor, options, verdict, best);
+        if (holes <= 64) {
+            if (LayerSet<std::uint64_t, std::uint32_t>::Fits(holes)) {
+                Prove<std::uint64_t, std::uint32_t>(board, symmetries, floor, options, verdict,
+                                                    best);
+            } else {
+                Prove<std::uint64_t, std::uint64_t>(board, symmetries, floor, options, verdict,
+                                                    best);
+            }
+        } else if (LayerSet<Cells, std::uint64_t>::Fits(holes)) {
+            Prove<Cells, std::uint64_t>(board, symmetries, floor, options, verdict, best);
         } else {
             Prove<Cells, Cells>(board, symmetries, floor, options, verdict, best);
         }

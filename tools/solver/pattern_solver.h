@@ -20,6 +20,9 @@ struct SearchOptions {
     bool symmetries = true;
     // Stop at the fewest marbles the position classes allow.
     bool positionClasses = true;
+    // Of two jumps on cells apart, which can be made in either order to the same position,
+    // the proof follows one order only.
+    bool oneOrder = true;
     // The proof gives up when the positions a game can reach after some number of jumps
     // take more than this many bytes, 8 or 16 a position, or when the positions found for
     // them, before duplicates are removed, take four times as much (4, 8 or 16 bytes each).
@@ -57,6 +60,8 @@ struct Verdict {
     // under.
     std::uint64_t positions = 0;
     int symmetries = 1;
+    // Jumps the proof made from those positions.
+    std::uint64_t jumpsMade = 0;
 
     bool Winnable() const { return fewestLeft == 1; }
     bool Decided() const { return Winnable() || provedAtLeast > 1; }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "tools/solver/board_bits.h"
@@ -92,16 +93,19 @@ private:
 
 // ---- Sets of positions ------------------------------------------------------------------
 
-// The positions one jump on from a layer, each once. A set of them all would be far larger
-// than the cache, and nearly every key added would miss it; so keys are first dealt out
-// to 1 024 parts, written a block at a time, and duplicates are removed a part at a time
-// in a table the cache holds. A key is mixed before it is dealt (multiplied by an odd
-// number, modulo 2^holes: one to one, and undone by the inverse), so that its top bits
-// spread the positions evenly over the parts; a part keeps the rest of the mixed key,
-// in 32 bits where they fit (`Rest`).
+// The positions one jump on from a layer, each once, each with a label: of the labels a
+// position was added with, the largest. A set of them all would be far larger than the
+// cache, and nearly every key added would miss it; so keys are first dealt out to 1 024
+// parts, written a block at a time, and duplicates are removed a part at a time in a
+// table the cache holds. A key is mixed before it is dealt (multiplied by an odd number,
+// modulo 2^holes: one to one, and undone by the inverse), so that its top bits spread the
+// positions evenly over the parts; a part keeps the rest of the mixed key, in 32 bits
+// where they fit (`Rest`).
 template <typename Key, typename Rest>
 class LayerSet {
 public:
+    using Label = std::uint16_t;
+
     // A key is mixed by MIX and unmixed by its inverse modulo 2^(bits of Key), found by
     // Newton's steps: each doubles the bits that are right.
     static constexpr Key MIX = 0x9E3779B97F4A7C15ull;
@@ -112,11 +116,16 @@ public:
     }();
     static_assert(Key(MIX * MIX_INVERSE) == 1);
 
-    // Whether the rest of a key of `holes` bits fits in `Rest`.
-    static bool Fits(int holes) { return holes - PART_BITS <= int(8 * sizeof(Rest)); }
+    // Whether the rest of a key of `holes` bits fits in `Rest`, with at most 4 096 parts.
+    static bool Fits(int holes) { return holes - REST_BITS <= MAX_PART_BITS; }
+
+    struct Taken {
+        std::vector<Key> keys;
+        std::vector<Label> labels;  // one a key
+    };
 
     explicit LayerSet(int holes)
-        : partBits_(std::min(holes, PART_BITS)),
+        : partBits_(std::max(std::min(holes, PART_BITS), holes - REST_BITS)),
           restBits_(holes - partBits_),
           keyMask_(LowBits(holes)),
           restMask_(LowBits(restBits_)),
@@ -126,51 +135,54 @@ public:
         Clear();
     }
 
-    // A function that adds a key. It holds its own copies of what it needs, which the
-    // compiler can keep in registers through a layer's millions of calls, where a member
-    // would be read again after each store that might change it.
+    // A function that adds a key with its label. It holds its own copies of what it
+    // needs, which the compiler can keep in registers through a layer's millions of calls,
+    // where a member would be read again after each store that might change it.
     auto Adder() {
         return [this, heads = heads_.data(), keyMask = keyMask_, restBits = restBits_,
-                restMask = restMask_](Key key) {
+                restMask = restMask_](Key key, Label label) {
             const Key mixed = Key(key * MIX) & keyMask;
             const auto part = std::size_t(mixed >> restBits);
             Head& head = heads[part];
             if (head.fill == BLOCK) NewBlock(head, part);
-            head.block[head.fill++] = Rest(mixed & restMask);
+            head.block[head.fill++] = {Rest(mixed & restMask), label};
         };
     }
     // The bytes of the blocks written since the set was last taken.
-    std::size_t BytesInUse() const { return blocksInUse_ * BLOCK * sizeof(Rest); }
+    std::size_t BytesInUse() const { return blocksInUse_ * BLOCK * sizeof(Entry); }
 
-    // Each key added, once, in no order; the set is left empty, its blocks kept for reuse.
-    std::vector<Key> Take() {
-        std::vector<Key> keys;
+    // Each key added, once, with the largest of its labels, in no order; the set is left
+    // empty, its blocks kept for reuse.
+    Taken Take() {
+        Taken taken;
         // Room for every key added: only the pages written are taken from the system.
-        keys.reserve(blocksInUse_ * BLOCK);
-        std::vector<Rest> table;
+        taken.keys.reserve(blocksInUse_ * BLOCK);
+        taken.labels.reserve(blocksInUse_ * BLOCK);
+        std::vector<Entry> table;
         for (std::size_t part = 0; part < heads_.size(); ++part) {
-            std::vector<Rest*>& blocks = blocks_[part];
+            std::vector<Entry*>& blocks = blocks_[part];
             if (blocks.empty()) continue;
             const std::size_t count = (blocks.size() - 1) * BLOCK + heads_[part].fill;
             const std::size_t size = std::bit_ceil(count + count / 4 + 1);
-            table.assign(size, EMPTY);
-            bool emptyAdded = false;  // the one value the table cannot hold
-            const Key high = Key(part) << restBits_;
+            table.assign(size, {EMPTY, 0});
+            // The one rest a table slot cannot hold, kept aside.
+            std::optional<Label> emptyRest;
             for (std::size_t b = 0; b < blocks.size(); ++b) {
                 const std::size_t filled = b + 1 < blocks.size() ? BLOCK : heads_[part].fill;
                 for (std::size_t i = 0; i < filled; ++i) {
-                    const Rest rest = blocks[b][i];
-                    if (rest == EMPTY) {
-                        if (!emptyAdded) keys.push_back(Unmixed(high | Key(rest)));
-                        emptyAdded = true;
+                    const Entry entry = blocks[b][i];
+                    if (entry.rest == EMPTY) {
+                        emptyRest = std::max(emptyRest.value_or(0), entry.label);
                         continue;
                     }
-                    for (std::size_t slot = Hash(rest) & (size - 1);;
+                    for (std::size_t slot = Hash(entry.rest) & (size - 1);;
                          slot = (slot + 1) & (size - 1)) {
-                        if (table[slot] == rest) break;
-                        if (table[slot] == EMPTY) {
-                            table[slot] = rest;
-                            keys.push_back(Unmixed(high | Key(rest)));
+                        if (table[slot].rest == entry.rest) {
+                            table[slot].label = std::max(table[slot].label, entry.label);
+                            break;
+                        }
+                        if (table[slot].rest == EMPTY) {
+                            table[slot] = entry;
                             break;
                         }
                     }
@@ -178,21 +190,36 @@ public:
                 spare_.push_back(blocks[b]);
             }
             blocks.clear();
+            const Key high = Key(part) << restBits_;
+            auto keep = [&](Rest rest, Label label) {
+                taken.keys.push_back(Unmixed(high | Key(rest)));
+                taken.labels.push_back(label);
+            };
+            if (emptyRest) keep(EMPTY, *emptyRest);
+            for (const Entry& entry : table) {
+                if (entry.rest != EMPTY) keep(entry.rest, entry.label);
+            }
         }
         Clear();
-        return keys;
+        return taken;
     }
 
 private:
-    static constexpr int PART_BITS = 10;
-    // Keys a block. Not a power of two: blocks being written at the same offset would
-    // otherwise fall on the same few sets of the cache.
-    static constexpr std::size_t BLOCK = 4080;
+    static constexpr int PART_BITS = 10;  // more where the rest would not fit
+    static constexpr int MAX_PART_BITS = 12;
+    static constexpr int REST_BITS = 8 * sizeof(Rest);
+    struct Entry {
+        Rest rest;
+        Label label;
+    };
+    // Positions a block: 16 320 bytes, not a power of two, as blocks being written at the
+    // same offset would otherwise fall on the same few sets of the cache.
+    static constexpr std::size_t BLOCK = 16320 / sizeof(Entry);
     static constexpr std::size_t CHUNK = std::size_t{32} << 20;  // bytes of blocks taken at once
     static constexpr Rest EMPTY = ~Rest{0};
 
     struct Head {
-        Rest* block;  // the block being written
+        Entry* block;  // the block being written
         std::size_t fill;
     };
 
@@ -208,14 +235,14 @@ private:
 
     void NewBlock(Head& head, std::size_t part) {
         if (spare_.empty()) {
-            storage_.emplace_back(static_cast<Rest*>(std::aligned_alloc(CHUNK, CHUNK)));
+            storage_.emplace_back(static_cast<Entry*>(std::aligned_alloc(CHUNK, CHUNK)));
             if (!storage_.back()) throw std::bad_alloc();
                 // Large pages where the system gives them: the 1 024 blocks being written at
                 // once then need fewer entries of the processor's cache of page tables.
 #ifdef MADV_HUGEPAGE
             madvise(storage_.back().get(), CHUNK, MADV_HUGEPAGE);
 #endif
-            for (std::size_t block = 0; block + BLOCK <= CHUNK / sizeof(Rest); block += BLOCK) {
+            for (std::size_t block = 0; block + BLOCK <= CHUNK / sizeof(Entry); block += BLOCK) {
                 spare_.push_back(storage_.back().get() + block);
             }
         }
@@ -235,12 +262,12 @@ private:
     Key keyMask_;
     Key restMask_;
     std::vector<Head> heads_;
-    std::vector<std::vector<Rest*>> blocks_;  // each part's, in order, the last being written
+    std::vector<std::vector<Entry*>> blocks_;  // each part's, in order, the last being written
     struct Free {
-        void operator()(Rest* chunk) const { std::free(chunk); }
+        void operator()(Entry* chunk) const { std::free(chunk); }
     };
-    std::vector<std::unique_ptr<Rest, Free>> storage_;
-    std::vector<Rest*> spare_;
+    std::vector<std::unique_ptr<Entry, Free>> storage_;
+    std::vector<Entry*> spare_;
     std::size_t blocksInUse_ = 0;
 };
 
