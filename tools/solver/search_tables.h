@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 #include "tools/solver/board_bits.h"
@@ -32,6 +31,7 @@ public:
         int bits = 0;
         for (int cell = 0; cell < CELL_COUNT; ++cell) bitOf[cell] = holes & Bit(cell) ? bits++ : -1;
         assert(bits <= int(8 * sizeof(Key)) && "a key too short for the pattern's holes");
+        keyBytes_ = (bits + 7) / 8;
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
             const int bit = bitOf[cell];
             if (bit < 0) continue;
@@ -58,7 +58,7 @@ public:
     }
     Cells Decode(Key key) const {
         Cells marbles = 0;
-        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+        for (int byte = 0; byte < keyBytes_; ++byte) {
             marbles |= decode_[byte][std::uint8_t(key >> (8 * byte))];
         }
         return marbles;
@@ -67,7 +67,7 @@ public:
     Key Image(int image, Key key) const {
         if (image == 0) return key;
         Key mapped = 0;
-        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+        for (int byte = 0; byte < keyBytes_; ++byte) {
             mapped |= images_[image - 1][byte][std::uint8_t(key >> (8 * byte))];
         }
         return mapped;
@@ -87,6 +87,7 @@ private:
     using ByteTables = std::array<std::array<T, 256>, N>;
 
     ByteTables<Key, CELL_BYTES> encode_{};
+    int keyBytes_;  // the bytes of a key that hold holes
     ByteTables<Cells, KEY_BYTES> decode_{};
     std::vector<ByteTables<Key, KEY_BYTES>> images_;
 };
@@ -158,47 +159,50 @@ public:
         // Room for every key added: only the pages written are taken from the system.
         taken.keys.reserve(blocksInUse_ * BLOCK);
         taken.labels.reserve(blocksInUse_ * BLOCK);
-        std::vector<Entry> table;
+        // A part's distinct rests, each with where its key went in `taken`.
+        struct Slot {
+            Rest rest;
+            std::uint32_t at;
+        };
+        std::vector<Slot> table;
         for (std::size_t part = 0; part < heads_.size(); ++part) {
             std::vector<Entry*>& blocks = blocks_[part];
             if (blocks.empty()) continue;
             const std::size_t count = (blocks.size() - 1) * BLOCK + heads_[part].fill;
             const std::size_t size = std::bit_ceil(count + count / 4 + 1);
             table.assign(size, {EMPTY, 0});
+            const Key high = Key(part) << restBits_;
+            const std::size_t start = taken.keys.size();
+            // Adds the entry's key, or keeps the larger label where it is there already.
+            auto keep = [&](const Entry& entry, Slot& slot) {
+                if (slot.rest == entry.rest) {
+                    Label& label = taken.labels[start + slot.at];
+                    label = std::max(label, entry.label);
+                    return;
+                }
+                slot = {entry.rest, std::uint32_t(taken.keys.size() - start)};
+                taken.keys.push_back(Unmixed(high | Key(entry.rest)));
+                taken.labels.push_back(entry.label);
+            };
             // The one rest a table slot cannot hold, kept aside.
-            std::optional<Label> emptyRest;
+            Slot emptyRest{Rest{0}, 0};
             for (std::size_t b = 0; b < blocks.size(); ++b) {
                 const std::size_t filled = b + 1 < blocks.size() ? BLOCK : heads_[part].fill;
                 for (std::size_t i = 0; i < filled; ++i) {
                     const Entry entry = blocks[b][i];
                     if (entry.rest == EMPTY) {
-                        emptyRest = std::max(emptyRest.value_or(0), entry.label);
+                        keep(entry, emptyRest);
                         continue;
                     }
-                    for (std::size_t slot = Hash(entry.rest) & (size - 1);;
-                         slot = (slot + 1) & (size - 1)) {
-                        if (table[slot].rest == entry.rest) {
-                            table[slot].label = std::max(table[slot].label, entry.label);
-                            break;
-                        }
-                        if (table[slot].rest == EMPTY) {
-                            table[slot] = entry;
-                            break;
-                        }
+                    std::size_t slot = Hash(entry.rest) & (size - 1);
+                    while (table[slot].rest != entry.rest && table[slot].rest != EMPTY) {
+                        slot = (slot + 1) & (size - 1);
                     }
+                    keep(entry, table[slot]);
                 }
                 spare_.push_back(blocks[b]);
             }
             blocks.clear();
-            const Key high = Key(part) << restBits_;
-            auto keep = [&](Rest rest, Label label) {
-                taken.keys.push_back(Unmixed(high | Key(rest)));
-                taken.labels.push_back(label);
-            };
-            if (emptyRest) keep(EMPTY, *emptyRest);
-            for (const Entry& entry : table) {
-                if (entry.rest != EMPTY) keep(entry.rest, entry.label);
-            }
         }
         Clear();
         return taken;
