@@ -25,7 +25,8 @@ struct SearchOptions {
     bool oneOrder = true;
     // The proof gives up when the positions a game can reach after some number of jumps
     // take more than this many bytes, 8 or 16 a position, or when the positions found for
-    // them, before duplicates are removed, take four times as much (4, 8 or 16 bytes each).
+    // them, before duplicates are removed, take four times as much (8, 16 or 32 bytes each,
+    // with its label).
     std::size_t layerBytesLimit = std::size_t{96} << 20;
     // How many positions a jump the first, quick search keeps; it tries again with four
     // times as many, up to the limit, until it finds a win.

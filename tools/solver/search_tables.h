@@ -97,11 +97,11 @@ private:
 // The positions one jump on from a layer, each once, each with a label: of the labels a
 // position was added with, the largest. A set of them all would be far larger than the
 // cache, and nearly every key added would miss it; so keys are first dealt out to 1 024
-// parts, written a block at a time, and duplicates are removed a part at a time in a
-// table the cache holds. A key is mixed before it is dealt (multiplied by an odd number,
-// modulo 2^holes: one to one, and undone by the inverse), so that its top bits spread the
-// positions evenly over the parts; a part keeps the rest of the mixed key, in 32 bits
-// where they fit (`Rest`).
+// parts (up to 4 096 where the rest of a key would not fit otherwise), written a block
+// at a time, and duplicates are removed a part at a time in a table the cache holds. A
+// key is mixed before it is dealt (multiplied by an odd number, modulo 2^holes: one to
+// one, and undone by the inverse), so that its top bits spread the positions evenly over
+// the parts; a part keeps the rest of the mixed key, in 32 bits where they fit (`Rest`).
 template <typename Key, typename Rest>
 class LayerSet {
 public:
