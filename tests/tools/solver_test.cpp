@@ -155,9 +155,10 @@ TEST_F(SolverTest, JumpsApartFollowedInOneOrderReachTheSamePositions) {
         int symmetries;  // the identity counted
         int fewest;
     };
-    // A square of 16 marbles at the board's centre with two empty holes beyond each side
-    // has all eight symmetries of the board; a square emptied off its diagonals only the
-    // reflection in one of them.
+    // The symmetries are those of the holes. A square of 16 marbles at the board's centre
+    // with two empty holes beyond each side has all eight of the board's; a square in a
+    // corner only the reflection in its diagonal, though the start, emptied off the
+    // diagonal, is not symmetric.
     CellGrid centre{};
     for (int row = 4; row <= 7; ++row) {
         for (int column = 4; column <= 7; ++column) centre[row][column] = CELL_MARBLE;
