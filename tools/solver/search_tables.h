@@ -241,9 +241,9 @@ private:
         if (spare_.empty()) {
             storage_.emplace_back(static_cast<Entry*>(std::aligned_alloc(CHUNK, CHUNK)));
             if (!storage_.back()) throw std::bad_alloc();
-                // Large pages where the system gives them: the 1 024 blocks being written at
-                // once then need fewer entries of the processor's cache of page tables.
 #ifdef MADV_HUGEPAGE
+            // Large pages where the system gives them: the 1 024 blocks being written at
+            // once then need fewer entries of the processor's cache of page tables.
             madvise(storage_.back().get(), CHUNK, MADV_HUGEPAGE);
 #endif
             for (std::size_t block = 0; block + BLOCK <= CHUNK / sizeof(Entry); block += BLOCK) {
