@@ -160,7 +160,7 @@ public:
         typename LayerSet<Key, Rest>::Taken layer{{keys_.Canonical(board_.start)}, {noLabel_}};
         for (int left = CountCells(board_.start);; --left) {
             positions_ += layer.keys.size();
-            if (keepLayers) layers_.push_back(layer.keys);
+            if (keepLayers) layers_.emplace_back(layer.keys.begin(), layer.keys.end());
             if (left <= floor) return left;
             auto add = next_.Adder();
             std::uint64_t made = 0;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "tools/solver/board_bits.h"
@@ -64,13 +65,15 @@ public:
         return marbles;
     }
     // The key of the position's image under symmetry `image` (0: the position itself).
+    // Every byte of the key is looked up, in steps written out in full; those past the
+    // holes are 0 and map to 0.
     Key Image(int image, Key key) const {
         if (image == 0) return key;
-        Key mapped = 0;
-        for (int byte = 0; byte < keyBytes_; ++byte) {
-            mapped |= images_[image - 1][byte][std::uint8_t(key >> (8 * byte))];
+        const ByteTables<Key, KEY_BYTES>& tables = images_[image - 1];
+        return [&]<std::size_t... byte>(std::index_sequence<byte...>) {
+            return (tables[byte][std::uint8_t(key >> (8 * byte))] | ...);
         }
-        return mapped;
+        (std::make_index_sequence<KEY_BYTES>{});
     }
     // The least of a position's keys: the one all its images share.
     Key Canonical(Cells marbles) const {
@@ -93,6 +96,29 @@ private:
 };
 
 // ---- Sets of positions ------------------------------------------------------------------
+
+// A vector whose new elements are left uninitialised, for buffers sized for the most they
+// may hold, of which only the part written is touched.
+template <typename T>
+struct Uninitialised : std::allocator<T> {
+    Uninitialised() = default;
+    template <typename U>
+    Uninitialised(const Uninitialised<U>&) noexcept {}
+    template <typename U>
+    struct rebind {
+        using other = Uninitialised<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+template <typename T>
+using Buffer = std::vector<T, Uninitialised<T>>;
 
 // The positions one jump on from a layer, each once, each with a label: of the labels a
 // position was added with, the largest. A set of them all would be far larger than the
@@ -121,8 +147,8 @@ public:
     static bool Fits(int holes) { return holes - REST_BITS <= MAX_PART_BITS; }
 
     struct Taken {
-        std::vector<Key> keys;
-        std::vector<Label> labels;  // one a key
+        Buffer<Key> keys;
+        Buffer<Label> labels;  // one a key
     };
 
     explicit LayerSet(int holes)
@@ -155,46 +181,57 @@ public:
     // Each key added, once, with the largest of its labels, in no order; the set is left
     // empty, its blocks kept for reuse.
     Taken Take() {
+        // Room for every key added, left unwritten: only the pages written are taken from
+        // the system.
         Taken taken;
-        // Room for every key added: only the pages written are taken from the system.
-        taken.keys.reserve(blocksInUse_ * BLOCK);
-        taken.labels.reserve(blocksInUse_ * BLOCK);
+        taken.keys.resize(blocksInUse_ * BLOCK);
+        taken.labels.resize(blocksInUse_ * BLOCK);
+        Key* keys = taken.keys.data();
+        Label* labels = taken.labels.data();
         // A part's distinct rests, each with where its key went in `taken`.
         struct Slot {
             Rest rest;
             std::uint32_t at;
         };
         std::vector<Slot> table;
+        std::size_t out = 0;  // keys written to `taken`
         for (std::size_t part = 0; part < heads_.size(); ++part) {
             std::vector<Entry*>& blocks = blocks_[part];
             if (blocks.empty()) continue;
             const std::size_t count = (blocks.size() - 1) * BLOCK + heads_[part].fill;
-            const std::size_t size = std::bit_ceil(count + count / 4 + 1);
+            const int tableBits = std::bit_width(count + count / 4);
+            const std::size_t size = std::size_t{1} << tableBits;
             table.assign(size, {EMPTY, 0});
             const Key high = Key(part) << restBits_;
-            const std::size_t start = taken.keys.size();
-            // Adds the entry's key, or keeps the larger label where it is there already.
+            const std::size_t start = out;
+            auto home = [&](Rest rest) { return std::size_t(Hash(rest) >> (64 - tableBits)); };
+            // Adds the entry's key, or keeps the larger label where it is there already;
+            // without a branch, as nearly half the entries are there already. The key is
+            // written either way, and kept only where it is new.
             auto keep = [&](const Entry& entry, Slot& slot) {
-                if (slot.rest == entry.rest) {
-                    Label& label = taken.labels[start + slot.at];
-                    label = std::max(label, entry.label);
-                    return;
-                }
-                slot = {entry.rest, std::uint32_t(taken.keys.size() - start)};
-                taken.keys.push_back(Unmixed(high | Key(entry.rest)));
-                taken.labels.push_back(entry.label);
+                const bool fresh = slot.rest != entry.rest;
+                const std::size_t at = fresh ? out : start + slot.at;
+                slot = {entry.rest, std::uint32_t(at - start)};
+                keys[out] = Unmixed(high | Key(entry.rest));
+                labels[at] = fresh ? entry.label : std::max(labels[at], entry.label);
+                out += fresh;
             };
             // The one rest a table slot cannot hold, kept aside.
             Slot emptyRest{Rest{0}, 0};
             for (std::size_t b = 0; b < blocks.size(); ++b) {
+                const Entry* entries = blocks[b];
                 const std::size_t filled = b + 1 < blocks.size() ? BLOCK : heads_[part].fill;
                 for (std::size_t i = 0; i < filled; ++i) {
-                    const Entry entry = blocks[b][i];
+                    // The slot of an entry further on is fetched while this one is placed.
+                    if (i + LOOK_AHEAD < filled) {
+                        __builtin_prefetch(&table[home(entries[i + LOOK_AHEAD].rest)]);
+                    }
+                    const Entry entry = entries[i];
                     if (entry.rest == EMPTY) {
                         keep(entry, emptyRest);
                         continue;
                     }
-                    std::size_t slot = Hash(entry.rest) & (size - 1);
+                    std::size_t slot = home(entry.rest);
                     while (table[slot].rest != entry.rest && table[slot].rest != EMPTY) {
                         slot = (slot + 1) & (size - 1);
                     }
@@ -204,6 +241,8 @@ public:
             }
             blocks.clear();
         }
+        taken.keys.resize(out);
+        taken.labels.resize(out);
         Clear();
         return taken;
     }
@@ -221,6 +260,7 @@ private:
     static constexpr std::size_t BLOCK = 16320 / sizeof(Entry);
     static constexpr std::size_t CHUNK = std::size_t{32} << 20;  // bytes of blocks taken at once
     static constexpr Rest EMPTY = ~Rest{0};
+    static constexpr std::size_t LOOK_AHEAD = 16;  // entries a slot is fetched ahead
 
     struct Head {
         Entry* block;  // the block being written
@@ -230,10 +270,11 @@ private:
     static Key LowBits(int bits) {
         return bits >= int(8 * sizeof(Key)) ? ~Key{0} : (Key{1} << bits) - 1;
     }
-    static std::size_t Hash(Rest rest) {
+    // A table slot's number is the top bits of this.
+    static std::uint64_t Hash(Rest rest) {
         std::uint64_t folded = std::uint64_t(rest);
         if constexpr (sizeof(Rest) > 8) folded ^= std::uint64_t(rest >> 64) * 0xC2B2AE3D27D4EB4Full;
-        return std::size_t(folded * 0x9E3779B97F4A7C15ull >> 20);
+        return folded * 0x9E3779B97F4A7C15ull;
     }
     Key Unmixed(Key mixed) const { return Key(mixed * MIX_INVERSE) & keyMask_; }
 
