@@ -45,6 +45,14 @@ inline std::uint64_t Compress(std::uint64_t bits, std::uint64_t mask) {
     return packed;
 #endif
 }
+// The same for 128 bits, where the mask selects at most 64.
+inline std::uint64_t Compress(Cells bits, Cells mask) {
+    const auto lowMask = std::uint64_t(mask);
+    const std::uint64_t low = Compress(std::uint64_t(bits), lowMask);
+    const auto highMask = std::uint64_t(mask >> 64);
+    if (!highMask) return low;
+    return low | Compress(std::uint64_t(bits >> 64), highMask) << std::popcount(lowMask);
+}
 
 Cells After(Cells marbles, int direction, int from) {
     const int step = MIDDLE_STEP[direction];
@@ -143,7 +151,6 @@ public:
     Layers(const PatternBoard& board, const std::vector<CellMap>& symmetries, bool oneOrder)
         : board_(board),
           keys_(board.holes, symmetries),
-          lowHoles_(std::popcount(std::uint64_t(board.holes))),
           jumpKeys_(keys_.Images()),
           childLabels_(keys_.Images()),
           next_(CountCells(board.holes)),
@@ -168,10 +175,15 @@ public:
                 ++made;
                 add(child, label);
             };
-            for (std::size_t i = 0; i < layer.keys.size(); ++i) {
-                ForEachChild(layer.keys[i], oneOrder_ ? layer.labels[i] : noLabel_, jump);
-                if (next_.BytesInUse() > 4 * layerBytes) return {};
-            }
+            bool tooMany = false;
+            WithImages([&](auto images) {
+                for (std::size_t i = 0; i < layer.keys.size() && !tooMany; ++i) {
+                    ForEachChild<decltype(images)::value>(
+                        layer.keys[i], oneOrder_ ? layer.labels[i] : noLabel_, jump);
+                    tooMany = next_.BytesInUse() > 4 * layerBytes;
+                }
+            });
+            if (tooMany) return {};
             jumpsMade_ += made;
             layer = next_.Take();
             if (layer.keys.size() * sizeof(Key) > layerBytes) return {};
@@ -188,8 +200,11 @@ public:
         for (std::size_t depth = layers_.size() - 1; depth-- > 0;) {
             for (const Key parent : layers_[depth]) {
                 bool leads = false;
-                ForEachChild(parent, noLabel_,
-                             [&](Key child, Label) { leads = leads || child == chain.back(); });
+                WithImages([&](auto images) {
+                    ForEachChild<decltype(images)::value>(parent, noLabel_, [&](Key child, Label) {
+                        leads = leads || child == chain.back();
+                    });
+                });
                 if (leads) {
                     chain.push_back(parent);
                     break;
@@ -216,41 +231,48 @@ public:
     std::uint64_t JumpsMade() const { return jumpsMade_; }
 
 private:
-    static constexpr int MAX_WORDS = 2 * DIRECTION_COUNT;  // a slot a word at most
+    // Up to 32 lines of three holes that go one way, in the order of their first holes:
+    // the keys of their first, middle and last holes. The keys keep the holes in order and
+    // a line's holes are the first's moved on by one step, so each of the three, packed
+    // from a key, has one bit a line, the same bit for the same line. The group's jumps
+    // take one word of jump bits: those along the lines the low half, those back the high.
+    struct Lines {
+        Key first = 0;
+        Key middle = 0;
+        Key last = 0;
+    };
+    static constexpr int GROUP_LINES = 32;
+    // Lines of three on a board of ten by ten: at most 80 go each of the four ways.
+    static constexpr int MAX_WORDS = 4 * 3;
     static constexpr int MAX_IMAGES = 8;
 
-    // Where the jumpers of one direction in one half of the board go among the jump bits.
-    struct Slot {
-        int word = 0;
-        int shift = 0;
-        std::uint64_t sources = 0;  // the half's cells the direction's jumps start from
-    };
-
-    // Numbers the jumps: each direction's jumpers among the first 64 cells and among the
-    // others get bits of their own, side by side in a word, one a cell they may jump from.
-    // The direction and jumper of each jump bit (-1 for bits no jump takes).
+    // Numbers the jumps, a group of lines a word. The direction and jumper of each jump
+    // bit (-1 for bits no jump takes).
     std::vector<Step> NumberJumps() {
         std::vector<Step> steps;
-        int word = 0;
-        int used = 0;
         for (int d = 0; d < DIRECTION_COUNT; ++d) {
-            for (int half = 0; half < 2; ++half) {
-                const auto sources = std::uint64_t(board_.sources[d] >> (64 * half));
-                const int count = std::popcount(sources);
-                if (count > 0 && used + count > 64) {
-                    ++word;
-                    used = 0;
+            const int step = MIDDLE_STEP[d];
+            if (step < 0) continue;  // the lines' other way: their jumps back
+            std::vector<int> firsts;
+            for (Cells from = board_.sources[d]; from; from &= from - 1) {
+                firsts.push_back(LowestCell(from));
+            }
+            for (std::size_t begin = 0; begin < firsts.size(); begin += GROUP_LINES) {
+                assert(words_ < MAX_WORDS && "more lines than the jump bits hold");
+                Lines& lines = lines_[words_];
+                steps.resize(64 * (words_ + 1), {-1, -1});
+                for (std::size_t i = begin; i < std::min(firsts.size(), begin + GROUP_LINES); ++i) {
+                    const int from = firsts[i];
+                    const int bit = 64 * words_ + int(i - begin);
+                    steps[bit] = {d, from};
+                    steps[bit + GROUP_LINES] = {OPPOSITE_DIRECTION[d], from + 2 * step};
+                    lines.first |= keys_.Encode(Bit(from));
+                    lines.middle |= keys_.Encode(Bit(from + step));
+                    lines.last |= keys_.Encode(Bit(from + 2 * step));
                 }
-                slots_[d][half] = {word, count > 0 ? used : 0, sources};
-                for (std::uint64_t from = sources; from; from &= from - 1) {
-                    const int cell = 64 * half + std::countr_zero(from);
-                    const int bit = 64 * word + used++;
-                    steps.resize(bit + 1, {-1, -1});
-                    steps[bit] = {d, cell};
-                }
+                ++words_;
             }
         }
-        words_ = word + 1;
         return steps;
     }
 
@@ -324,71 +346,67 @@ private:
         return 0;
     }
 
-    // The position of a key: with one instruction for each half of the board where the
-    // processor has it (BMI2), else through the keys' tables.
-    Cells Marbles(Key key) const {
-#ifdef __BMI2__
-        const Key high = lowHoles_ < int(8 * sizeof(Key)) ? Key(key >> lowHoles_) : Key{0};
-        return Cells(_pdep_u64(std::uint64_t(key), std::uint64_t(board_.holes))) |
-               Cells(_pdep_u64(std::uint64_t(high), std::uint64_t(board_.holes >> 64))) << 64;
-#else
-        return keys_.Decode(key);
-#endif
-    }
-
-    // One bit for each jump the position allows, numbered as the slots say. The slots
-    // fill the words in order, so each word is gathered in a register and stored once.
-    std::array<std::uint64_t, MAX_WORDS> Allowed(Cells marbles) const {
+    // One bit for each jump the position of `key` allows, numbered as the groups of lines
+    // say: a jump along a line needs marbles on its first and middle holes and none on
+    // its last, a jump back marbles on its last and middle holes and none on its first.
+    std::array<std::uint64_t, MAX_WORDS> Allowed(Key key) const {
         std::array<std::uint64_t, MAX_WORDS> words;
-        int word = 0;
-        std::uint64_t bits = 0;
-        ForEachDirection([&](auto d) {
-            const Cells jumpers = board_.Jumpers<d>(marbles);
-            for (int half = 0; half < 2; ++half) {
-                const Slot& slot = slots_[d][half];
-                if (slot.word != word) {
-                    words[word++] = bits;
-                    bits = 0;
-                }
-                bits |= Compress(std::uint64_t(jumpers >> (64 * half)), slot.sources) << slot.shift;
-            }
-        });
-        words[word] = bits;
+        for (int word = 0; word < words_; ++word) {
+            const Lines& lines = lines_[word];
+            const std::uint64_t first = Compress(key, lines.first);
+            const std::uint64_t middle = Compress(key, lines.middle);
+            const std::uint64_t last = Compress(key, lines.last);
+            words[word] = (first & middle & ~last) | (last & middle & ~first) << GROUP_LINES;
+        }
         return words;
     }
 
     // Calls f(child, label) with the key of each position one jump from the position of
     // `key`, but for the jumps its label rules out, and the child's label. A symmetry
     // moves single bits, so the image of a position after a jump is the position's image
-    // with the jump's image taken off and put on.
-    template <typename F>
+    // with the jump's image taken off and put on. `IMAGES`, the keys a position has, is a
+    // constant the compiler sees.
+    template <int IMAGES, typename F>
     void ForEachChild(Key key, Label label, F&& f) const {
-        std::array<Key, MAX_IMAGES> images;
-        for (int image = 0; image < keys_.Images(); ++image)
-            images[image] = keys_.Image(image, key);
-        const std::array<std::uint64_t, MAX_WORDS> allowed = Allowed(Marbles(key));
+        std::array<Key, IMAGES> images;
+        for (int image = 0; image < IMAGES; ++image) images[image] = keys_.Image(image, key);
+        const std::array<std::uint64_t, MAX_WORDS> allowed = Allowed(key);
         const std::uint64_t* skipped = &skipped_[label * words_];
         for (int word = 0; word < words_; ++word) {
             for (std::uint64_t bits = allowed[word] & ~skipped[word]; bits; bits &= bits - 1) {
                 const int jump = 64 * word + std::countr_zero(bits);
                 Key child = key ^ jumpKeys_[0][jump];
                 Label childLabel = childLabels_[0][jump];
-                for (int image = 1; image < keys_.Images(); ++image) {
+                for (int image = 1; image < IMAGES; ++image) {
+                    // Chosen without a branch: either image is as likely to be the least.
                     const Key other = images[image] ^ jumpKeys_[image][jump];
-                    if (other < child) {
-                        child = other;
-                        childLabel = childLabels_[image][jump];
-                    }
+                    const Label otherLabel = childLabels_[image][jump];
+                    const bool less = other < child;
+                    child = less ? other : child;
+                    childLabel = less ? otherLabel : childLabel;
                 }
                 f(child, childLabel);
             }
         }
     }
+    // Calls f(std::integral_constant<int, n>), n the keys a position of the pattern has.
+    template <typename F>
+    void WithImages(F&& f) const {
+        switch (keys_.Images()) {
+            case 1:
+                return f(std::integral_constant<int, 1>{});
+            case 2:
+                return f(std::integral_constant<int, 2>{});
+            case 4:
+                return f(std::integral_constant<int, 4>{});
+            default:
+                return f(std::integral_constant<int, MAX_IMAGES>{});
+        }
+    }
 
     const PatternBoard& board_;
     HoleKeys<Key> keys_;
-    int lowHoles_;  // holes among the first 64 cells: the bits of a key they take
-    std::array<std::array<Slot, 2>, DIRECTION_COUNT> slots_{};
+    std::array<Lines, MAX_WORDS> lines_{};  // a group of lines a word of jump bits
     int words_ = 0;
     // For each image and jump bit: the key of the jump's three cells, and the label of
     // the jump's image.
