@@ -32,14 +32,12 @@ public:
         int bits = 0;
         for (int cell = 0; cell < CELL_COUNT; ++cell) bitOf[cell] = holes & Bit(cell) ? bits++ : -1;
         assert(bits <= int(8 * sizeof(Key)) && "a key too short for the pattern's holes");
-        keyBytes_ = (bits + 7) / 8;
         for (int cell = 0; cell < CELL_COUNT; ++cell) {
             const int bit = bitOf[cell];
             if (bit < 0) continue;
             for (int byte = 0; byte < 256; ++byte) {
                 if (byte & (1 << (cell % 8))) encode_[cell / 8][byte] |= Key{1} << bit;
                 if (!(byte & (1 << (bit % 8)))) continue;
-                decode_[bit / 8][byte] |= Bit(cell);
                 for (std::size_t s = 0; s < symmetries.size(); ++s) {
                     images_[s][bit / 8][byte] |= Key{1} << bitOf[symmetries[s][cell]];
                 }
@@ -56,13 +54,6 @@ public:
             key |= encode_[byte][std::uint8_t(marbles >> (8 * byte))];
         }
         return key;
-    }
-    Cells Decode(Key key) const {
-        Cells marbles = 0;
-        for (int byte = 0; byte < keyBytes_; ++byte) {
-            marbles |= decode_[byte][std::uint8_t(key >> (8 * byte))];
-        }
-        return marbles;
     }
     // The key of the position's image under symmetry `image` (0: the position itself).
     // Every byte of the key is looked up, in steps written out in full; those past the
@@ -90,8 +81,6 @@ private:
     using ByteTables = std::array<std::array<T, 256>, N>;
 
     ByteTables<Key, CELL_BYTES> encode_{};
-    int keyBytes_;  // the bytes of a key that hold holes
-    ByteTables<Cells, KEY_BYTES> decode_{};
     std::vector<ByteTables<Key, KEY_BYTES>> images_;
 };
 
