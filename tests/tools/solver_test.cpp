@@ -1,8 +1,13 @@
 // The solver's parts: position classes kept by every jump, its proof for Asymmetry with
-// each part on and off, symmetries, the proof's memory limit, Entropy lost by its classes
-// alone, and the replay of jumps.
+// each part on and off, symmetries, the proof's positions on a board of 100 holes against
+// a search on the grid, the proof's memory limit, Entropy lost by its classes alone, and
+// the replay of jumps.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
+#include "core/moves.h"
 #include "core/patterns.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
@@ -199,6 +204,79 @@ TEST_F(SolverTest, JumpsApartFollowedInOneOrderReachTheSamePositions) {
         EXPECT_EQ(inOneOrder.positions, inEvery.positions);
         EXPECT_LT(inOneOrder.jumpsMade, inEvery.jumpsMade);
     }
+}
+
+// Every position a game can reach from `start`, counted by playing each jump on the grid
+// itself, a cell at a time: to check the search's bit tricks against.
+std::size_t PositionsReached(const CellGrid& start) {
+    auto keyOf = [](const CellGrid& grid) {
+        Cells key = 0;
+        for (int row = 1; row <= BOARD_SIZE; ++row) {
+            for (int column = 1; column <= BOARD_SIZE; ++column) {
+                if (grid[row][column] == CELL_MARBLE) key |= Bit(CellIndex(row, column));
+            }
+        }
+        return key;
+    };
+    std::set<Cells> seen{keyOf(start)};
+    std::vector<CellGrid> next{start};
+    while (!next.empty()) {
+        const CellGrid grid = next.back();
+        next.pop_back();
+        for (int row = 1; row <= BOARD_SIZE; ++row) {
+            for (int column = 1; column <= BOARD_SIZE; ++column) {
+                for (const JumpDirection& d : JUMP_DIRECTIONS) {
+                    const int toRow = row + d.dr;
+                    const int toColumn = column + d.dc;
+                    if (toRow < 1 || toRow > BOARD_SIZE || toColumn < 1 || toColumn > BOARD_SIZE)
+                        continue;
+                    const int overRow = row + d.dr / 2;
+                    const int overColumn = column + d.dc / 2;
+                    if (grid[row][column] != CELL_MARBLE ||
+                        grid[overRow][overColumn] != CELL_MARBLE ||
+                        grid[toRow][toColumn] != CELL_EMPTY)
+                        continue;
+                    CellGrid after = grid;
+                    after[row][column] = CELL_EMPTY;
+                    after[overRow][overColumn] = CELL_EMPTY;
+                    after[toRow][toColumn] = CELL_MARBLE;
+                    if (seen.insert(keyOf(after)).second) next.push_back(after);
+                }
+            }
+        }
+    }
+    return seen.size();
+}
+
+// Patterns of more than 64 holes take keys of 128 bits, and more than 32 lines of three
+// going one way take more than one word of jump bits: a board of holes everywhere has
+// 100 holes and 80 lines each way across. Nine marbles in a block astride its 64th cell,
+// and one alone in a corner, which keeps the beam above one marble, so that the proof
+// goes through every position. With the board's eight symmetries or without it finds the
+// same fewest; without them it goes through each position a game on the grid reaches.
+TEST_F(SolverTest, KeysOfOver64HolesAndManyLinesFindTheSamePositionsAsTheGrid) {
+    CellGrid grid{};
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        for (int column = 1; column <= BOARD_SIZE; ++column) grid[row][column] = CELL_EMPTY;
+    }
+    for (int row = 6; row <= 8; ++row) {
+        for (int column = 5; column <= 7; ++column) grid[row][column] = CELL_MARBLE;
+    }
+    grid[1][1] = CELL_MARBLE;
+    solver::SearchOptions options{.positionClasses = false, .beamWidth = 1, .beamWidthLimit = 1};
+    options.symmetries = false;
+    const solver::Verdict plain = solver::Decide(grid, options);
+    options.symmetries = true;
+    const solver::Verdict mirrored = solver::Decide(grid, options);
+    ASSERT_TRUE(plain.searchedAll);
+    EXPECT_EQ(plain.positions, PositionsReached(grid));
+    EXPECT_TRUE(mirrored.searchedAll);
+    EXPECT_EQ(mirrored.symmetries, 8);
+    EXPECT_LT(mirrored.positions, plain.positions);
+    EXPECT_EQ(mirrored.fewestLeft, plain.fewestLeft);
+    const auto left = solver::Replay(grid, plain.jumps);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(solver::CountCells(*left), plain.fewestLeft);
 }
 
 TEST_F(SolverTest, TheProofGivesUpWhenALayerOutgrowsItsMemory) {
