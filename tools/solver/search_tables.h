@@ -56,15 +56,16 @@ public:
         return key;
     }
     // The key of the position's image under symmetry `image` (0: the position itself).
-    // Every byte of the key is looked up, in steps written out in full; those past the
-    // holes are 0 and map to 0.
+    // Every byte of the key is looked up, a fixed count the compiler unrolls; those past
+    // the holes are 0 and map to 0.
     Key Image(int image, Key key) const {
         if (image == 0) return key;
         const ByteTables<Key, KEY_BYTES>& tables = images_[image - 1];
-        return [&]<std::size_t... byte>(std::index_sequence<byte...>) {
-            return (tables[byte][std::uint8_t(key >> (8 * byte))] | ...);
+        Key mapped = 0;
+        for (int byte = 0; byte < KEY_BYTES; ++byte) {
+            mapped |= tables[byte][std::uint8_t(key >> (8 * byte))];
         }
-        (std::make_index_sequence<KEY_BYTES>{});
+        return mapped;
     }
     // The least of a position's keys: the one all its images share.
     Key Canonical(Cells marbles) const {
