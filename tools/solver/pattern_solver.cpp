@@ -235,21 +235,28 @@ private:
     // the keys of their first, middle and last holes. The keys keep the holes in order and
     // a line's holes are the first's moved on by one step, so each of the three, packed
     // from a key, has one bit a line, the same bit for the same line. The group's jumps
-    // take one word of jump bits: those along the lines the low half, those back the high.
+    // take `2 × count` bits of one word of jump bits from `shift` on: first those along the
+    // lines, then those back.
     struct Lines {
         Key first = 0;
         Key middle = 0;
         Key last = 0;
+        int count = 0;
+        int word = 0;
+        int shift = 0;
     };
     static constexpr int GROUP_LINES = 32;
     // Lines of three on a board of ten by ten: at most 80 go each of the four ways.
-    static constexpr int MAX_WORDS = 4 * 3;
+    static constexpr int MAX_GROUPS = 4 * 3;
+    static constexpr int MAX_WORDS = MAX_GROUPS;
     static constexpr int MAX_IMAGES = 8;
 
-    // Numbers the jumps, a group of lines a word. The direction and jumper of each jump
-    // bit (-1 for bits no jump takes).
+    // Numbers the jumps, the groups of lines side by side in words. The direction and
+    // jumper of each jump bit (-1 for bits no jump takes).
     std::vector<Step> NumberJumps() {
-        std::vector<Step> steps;
+        std::vector<Step> steps(64, {-1, -1});
+        words_ = 1;
+        int used = 0;  // bits of the last word taken
         for (int d = 0; d < DIRECTION_COUNT; ++d) {
             const int step = MIDDLE_STEP[d];
             if (step < 0) continue;  // the lines' other way: their jumps back
@@ -258,19 +265,26 @@ private:
                 firsts.push_back(LowestCell(from));
             }
             for (std::size_t begin = 0; begin < firsts.size(); begin += GROUP_LINES) {
-                assert(words_ < MAX_WORDS && "more lines than the jump bits hold");
-                Lines& lines = lines_[words_];
-                steps.resize(64 * (words_ + 1), {-1, -1});
-                for (std::size_t i = begin; i < std::min(firsts.size(), begin + GROUP_LINES); ++i) {
-                    const int from = firsts[i];
-                    const int bit = 64 * words_ + int(i - begin);
+                assert(groups_ < MAX_GROUPS && "more lines than the jump bits hold");
+                Lines& lines = lines_[groups_++];
+                lines.count = int(std::min(firsts.size() - begin, std::size_t(GROUP_LINES)));
+                if (used + 2 * lines.count > 64) {
+                    ++words_;
+                    used = 0;
+                }
+                lines.word = words_ - 1;
+                lines.shift = used;
+                used += 2 * lines.count;
+                steps.resize(64 * words_, {-1, -1});
+                for (int i = 0; i < lines.count; ++i) {
+                    const int from = firsts[begin + i];
+                    const int bit = 64 * lines.word + lines.shift + i;
                     steps[bit] = {d, from};
-                    steps[bit + GROUP_LINES] = {OPPOSITE_DIRECTION[d], from + 2 * step};
+                    steps[bit + lines.count] = {OPPOSITE_DIRECTION[d], from + 2 * step};
                     lines.first |= keys_.Encode(Bit(from));
                     lines.middle |= keys_.Encode(Bit(from + step));
                     lines.last |= keys_.Encode(Bit(from + 2 * step));
                 }
-                ++words_;
             }
         }
         return steps;
@@ -351,12 +365,15 @@ private:
     // its last, a jump back marbles on its last and middle holes and none on its first.
     std::array<std::uint64_t, MAX_WORDS> Allowed(Key key) const {
         std::array<std::uint64_t, MAX_WORDS> words;
-        for (int word = 0; word < words_; ++word) {
-            const Lines& lines = lines_[word];
+        for (std::uint64_t& word : words) word = 0;
+        for (int group = 0; group < groups_; ++group) {
+            const Lines& lines = lines_[group];
             const std::uint64_t first = Compress(key, lines.first);
             const std::uint64_t middle = Compress(key, lines.middle);
             const std::uint64_t last = Compress(key, lines.last);
-            words[word] = (first & middle & ~last) | (last & middle & ~first) << GROUP_LINES;
+            const std::uint64_t along = first & middle & ~last;
+            const std::uint64_t back = last & middle & ~first;
+            words[lines.word] |= (along | back << lines.count) << lines.shift;
         }
         return words;
     }
@@ -406,7 +423,8 @@ private:
 
     const PatternBoard& board_;
     HoleKeys<Key> keys_;
-    std::array<Lines, MAX_WORDS> lines_{};  // a group of lines a word of jump bits
+    std::array<Lines, MAX_GROUPS> lines_{};
+    int groups_ = 0;
     int words_ = 0;
     // For each image and jump bit: the key of the jump's three cells, and the label of
     // the jump's image.
