@@ -1,7 +1,7 @@
 // The solver's parts: position classes kept by every jump, its proof for Asymmetry with
 // each part on and off, symmetries, the proof's positions on a board of 100 holes against
 // a search on the grid, the proof's memory limit, Entropy lost by its classes alone, and
-// the replay of jumps.
+// the replay of jumps. The proofs by jump counts are in jump_counts_test.cpp.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -88,12 +88,13 @@ TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWhateverTheSearchMayUse) {
         const char* what;
         solver::SearchOptions options;
     };
+    // Without jump counts, which prove it sooner (below).
     const Case cases[] = {
-        {"as by default", {}},
-        {"no symmetries", {.symmetries = false}},
+        {"as by default", {.jumpCounts = false}},
+        {"no symmetries", {.symmetries = false, .jumpCounts = false}},
         {"no classes: down to the last position", {.positionClasses = false}},
         // The beam stops short of four, so the proof finds the ending and its jumps.
-        {"a beam of one position", {.beamWidth = 1, .beamWidthLimit = 1}},
+        {"a beam of one position", {.jumpCounts = false, .beamWidth = 1, .beamWidthLimit = 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

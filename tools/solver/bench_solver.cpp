@@ -22,6 +22,7 @@ void Report(benchmark::State& state, const solver::Verdict& verdict) {
     state.counters["fewest_proved"] = verdict.FewestProved();
     state.counters["positions"] = double(verdict.positions);
     state.counters["jumps"] = double(verdict.jumpsMade);
+    if (verdict.counts) state.counters["count_cases"] = double(verdict.counts->cases);
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 

@@ -530,8 +530,14 @@ Verdict Decide(const CellGrid& grid, const SearchOptions& options) {
         verdict.knownEnding = true;
     }
     verdict.fewestLeft = verdict.marbles - int(best.size());
-    // Then every position, when neither got to the floor.
-    if (options.proof && verdict.fewestLeft > floor) {
+    // Where one marble cannot remain, the jump counts may show that no game ends with
+    // fewer than the best found, far sooner than going through every position.
+    if (options.proof && options.jumpCounts && floor > 1 && verdict.fewestLeft > floor) {
+        verdict.counts = ProveNoneLeft(board, classes, verdict.fewestLeft - 1);
+        if (verdict.counts->proved) verdict.provedAtLeast = verdict.fewestLeft;
+    }
+    // Then every position, when none of these got to the floor or proved the best.
+    if (options.proof && verdict.provedAtLeast < verdict.fewestLeft) {
         const int holes = CountCells(board.holes);
         if (holes <= 64) {
             if (LayerSet<std::uint64_t, std::uint32_t>::Fits(holes)) {

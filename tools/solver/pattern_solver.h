@@ -8,6 +8,7 @@
 
 #include "core/game_records.h"
 #include "tools/solver/board_bits.h"
+#include "tools/solver/jump_counts.h"
 
 namespace solver {
 
@@ -20,6 +21,9 @@ struct SearchOptions {
     bool symmetries = true;
     // Stop at the fewest marbles the position classes allow.
     bool positionClasses = true;
+    // Where the classes show that one marble cannot remain, first try to prove the best
+    // ending's count the fewest by jump counts, before going through every position.
+    bool jumpCounts = true;
     // Of two jumps on cells apart, which can be made in either order to the same position,
     // the proof follows one order only.
     bool oneOrder = true;
@@ -63,6 +67,9 @@ struct Verdict {
     int symmetries = 1;
     // Jumps the proof made from those positions.
     std::uint64_t jumpsMade = 0;
+    // The proof by jump counts that no game ends with one marble fewer than `fewestLeft`,
+    // when it was tried.
+    std::optional<CountProof> counts;
 
     bool Winnable() const { return fewestLeft == 1; }
     bool Decided() const { return Winnable() || provedAtLeast > 1; }

@@ -46,6 +46,17 @@ std::string HowDecided(const solver::Verdict& verdict) {
         if (!how.empty()) how += "; ";
         how += "position classes: never fewer than " + std::to_string(verdict.classFewest);
     }
+    if (verdict.counts && verdict.counts->proved) {
+        const solver::CountProof& counts = *verdict.counts;
+        if (!how.empty()) how += "; ";
+        const std::string fewer = std::to_string(verdict.fewestLeft - 1);
+        how += "jump counts, each case closed by a certificate checked exactly: never " + fewer +
+               " or fewer (" + Thousands(counts.endings) + " positions of " + fewer +
+               " in the start's class: " + Thousands(counts.endings - counts.open) +
+               " ruled out by their counts, the other " + Thousands(counts.open) +
+               " by those of the " + Thousands(counts.positions) + " positions before them; " +
+               Thousands(counts.cases) + " cases)";
+    }
     if (verdict.searchedAll && verdict.provedAtLeast > verdict.classFewest) {
         if (!how.empty()) how += "; ";
         how += "all positions a game can reach (" + Thousands(verdict.positions) +
