@@ -5,8 +5,8 @@
 set -euo pipefail
 
 PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev)
-TEST_PACKAGES=(libsdl2-ttf-dev googletest libgtest-dev libglpk-dev xvfb xauth x11-utils xdotool imagemagick
-               emscripten chromium nodejs)
+TEST_PACKAGES=(libsdl2-ttf-dev googletest libgtest-dev libglpk-dev xvfb xauth x11-utils xdotool
+               imagemagick emscripten chromium nodejs)
 
 mode=${1:-}
 case $mode in

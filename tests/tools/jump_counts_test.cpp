@@ -56,8 +56,9 @@ TEST_F(JumpCountsTest, ACertificateIsCheckedAgainstEveryCountItsCaseAllows) {
     }
     // At least one jump each, more than the two marbles lacking allow.
     EXPECT_TRUE(counts.Refutes(two, ones, one, twoEach));
-    // Weights that add nothing up refute nothing.
+    // Weights that add nothing up refute nothing, and weights too large are not taken.
     EXPECT_FALSE(counts.Refutes(fewer, std::vector<std::int64_t>(holes, 0), none, none));
+    EXPECT_FALSE(counts.Refutes(fewer, std::vector<std::int64_t>(holes, 1 << 30), none, none));
 }
 
 // Every position of a real game has counts in whole numbers: the game's own.

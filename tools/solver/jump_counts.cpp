@@ -11,6 +11,9 @@ namespace {
 
 // A certificate's weights are the programme's, rounded to this many parts of one.
 constexpr double WEIGHT_SCALE = 1 << 20;
+// GLPK's weights lie between −1 and 1; the check takes none beyond this, so that its sums
+// (at most 3 weights a jump, times a count under 100, over at most 800 jumps) fit.
+constexpr std::int64_t MAX_WEIGHT = std::int64_t{1} << 24;
 // The programme's shortfall below which the equations count as solved.
 constexpr double NO_SHORTFALL = 1e-7;
 // How far from a whole number a value must be to count as a fraction.
@@ -96,6 +99,10 @@ void JumpCounts::SetBounds(int jump) {
 
 bool JumpCounts::Refutes(Cells position, const std::vector<std::int64_t>& weights,
                          const std::vector<int>& low, const std::vector<int>& high) const {
+    // Larger weights than a certificate needs could overflow the sums below.
+    for (const std::int64_t weight : weights) {
+        if (weight > MAX_WEIGHT || weight < -MAX_WEIGHT) return false;
+    }
     // The equations times their weights, added up: Σ c·x = right.
     std::int64_t right = 0;
     for (std::size_t i = 0; i < holes_.size(); ++i) {

@@ -46,7 +46,7 @@ public:
 
     // Whether `weights` (one a hole, in cell order) show that no counts between `low` and
     // `high` (one each a jump, in the order of `Jumps()`) turn the start into `position`;
-    // checked exactly.
+    // checked exactly. Weights beyond ±2^24 are not taken.
     bool Refutes(Cells position, const std::vector<std::int64_t>& weights,
                  const std::vector<int>& low, const std::vector<int>& high) const;
 
