@@ -2,6 +2,7 @@
 
 #include <glpk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -9,13 +10,12 @@ namespace solver {
 
 namespace {
 
-// A certificate's weights are the programme's, rounded to this many parts of one.
+// A certificate's weights are the programme's, scaled to lie between −1 and 1, and then
+// rounded to this many parts of one.
 constexpr double WEIGHT_SCALE = 1 << 20;
-// GLPK's weights lie between −1 and 1; the check takes none beyond this, so that its sums
-// (at most 3 weights a jump, times a count under 100, over at most 800 jumps) fit.
+// The check takes no weight beyond this, so that its sums (at most 3 weights a jump, times
+// a count under 100, over at most 800 jumps) fit.
 constexpr std::int64_t MAX_WEIGHT = std::int64_t{1} << 24;
-// The programme's shortfall below which the equations count as solved.
-constexpr double NO_SHORTFALL = 1e-7;
 // How far from a whole number a value must be to count as a fraction.
 constexpr double FRACTION = 1e-6;
 
@@ -33,17 +33,16 @@ struct CellsHash {
 
 }  // namespace
 
-// The programme: counts x between their bounds and shortfalls s⁺, s⁻ ≥ 0, one pair a hole,
-// with each hole's equation + s⁺ − s⁻ holding, and as small a sum of the shortfalls as can
-// be. The equations hold in fractions exactly when that sum is 0; when it is not, their
-// duals are a certificate.
+// The programme: counts between their bounds that solve the equations, found by GLPK's
+// dual simplex. When there are none, the row of the basis's inverse for the equation it
+// could not satisfy gives the weights of a certificate.
 struct JumpCounts::Programme {
     glp_prob* problem = glp_create_prob();
     glp_smcp settings{};
     Programme() {
         glp_init_smcp(&settings);
         settings.msg_lev = GLP_MSG_OFF;
-        settings.meth = GLP_DUALP;
+        settings.meth = GLP_DUAL;
     }
     ~Programme() { glp_delete_prob(problem); }
 };
@@ -60,12 +59,11 @@ JumpCounts::JumpCounts(const PatternBoard& board) : start_(board.start), lp_(new
             jumps_.push_back({from, from + MIDDLE_STEP[d], from + 2 * MIDDLE_STEP[d]});
         }
     }
-    // Rows: one a hole. Columns (from 1): the jumps' counts, then the shortfalls.
+    // Rows: one a hole. Columns: the jumps' counts.
     glp_prob* problem = lp_->problem;
-    glp_set_obj_dir(problem, GLP_MIN);
     const int holes = int(holes_.size()), jumps = int(jumps_.size());
     glp_add_rows(problem, holes);
-    glp_add_cols(problem, jumps + 2 * holes);
+    glp_add_cols(problem, jumps);
     std::vector<int> rowOf{0}, columnOf{0};
     std::vector<double> entries{0};
     auto add = [&](int row, int column, double entry) {
@@ -77,14 +75,6 @@ JumpCounts::JumpCounts(const PatternBoard& board) : start_(board.start), lp_(new
         add(row_[jumps_[j].from], j, -1);
         add(row_[jumps_[j].over], j, -1);
         add(row_[jumps_[j].to], j, 1);
-    }
-    for (int row = 0; row < holes; ++row) {
-        for (int sign : {1, -1}) {
-            const int column = jumps + 2 * row + (sign > 0 ? 0 : 1);
-            add(row, column, sign);
-            glp_set_col_bnds(problem, column + 1, GLP_LO, 0, 0);
-            glp_set_obj_coef(problem, column + 1, 1);
-        }
     }
     glp_load_matrix(problem, int(entries.size()) - 1, rowOf.data(), columnOf.data(),
                     entries.data());
@@ -119,16 +109,44 @@ bool JumpCounts::Refutes(Cells position, const std::vector<std::int64_t>& weight
     return right < least || right > most;
 }
 
-// Solves the current case's programme; false when GLPK cannot.
+// Solves the current case's programme: true when GLPK finds counts or finds that there
+// are none, false when it cannot tell.
 bool JumpCounts::Solve() {
     glp_prob* problem = lp_->problem;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (glp_simplex(problem, &lp_->settings) == 0 && glp_get_status(problem) == GLP_OPT) {
-            return true;
+        if (glp_simplex(problem, &lp_->settings) == 0) {
+            const int status = glp_get_status(problem);
+            if (status == GLP_OPT || status == GLP_NOFEAS) return true;
         }
         glp_adv_basis(problem, 0);  // once more, from a fresh basis
     }
     return false;
+}
+
+// The weights GLPK's last solve found, when it found no counts: the row of the basis's
+// inverse for the equation it could not satisfy. Empty when GLPK does not name it.
+std::vector<std::int64_t> JumpCounts::Weights() const {
+    glp_prob* problem = lp_->problem;
+    const int rows = int(holes_.size());
+    const int variable = glp_get_unbnd_ray(problem);
+    int place = 0;  // in the basis, from 1
+    if (variable >= 1 && variable <= rows) {
+        place = glp_get_row_bind(problem, variable);
+    } else if (variable > rows) {
+        place = glp_get_col_bind(problem, variable - rows);
+    }
+    if (place <= 0) return {};
+    std::vector<double> row(rows + 1, 0.0);
+    row[place] = 1;
+    glp_btran(problem, row.data());
+    double largest = 0;
+    for (int i = 1; i <= rows; ++i) largest = std::max(largest, std::abs(row[i]));
+    if (largest == 0) return {};
+    std::vector<std::int64_t> weights(rows);
+    for (int i = 0; i < rows; ++i) {
+        weights[i] = std::llround(row[i + 1] / largest * WEIGHT_SCALE);
+    }
+    return weights;
 }
 
 // Whether the current case holds no whole-number counts, proved before the count of cases
@@ -136,15 +154,11 @@ bool JumpCounts::Solve() {
 bool JumpCounts::Closed(std::uint64_t lastCase) {
     if (++cases_ > lastCase || !Solve()) return false;
     glp_prob* problem = lp_->problem;
-    if (glp_get_obj_val(problem) > NO_SHORTFALL) {
-        std::vector<std::int64_t> weights(holes_.size());
-        for (std::size_t i = 0; i < holes_.size(); ++i) {
-            weights[i] = std::llround(glp_get_row_dual(problem, int(i) + 1) * WEIGHT_SCALE);
-        }
-        if (Refutes(position_, weights, low_, high_)) {
-            ++certificates_;
-            return true;
-        }
+    if (glp_get_status(problem) == GLP_NOFEAS) {
+        const std::vector<std::int64_t> weights = Weights();
+        if (weights.empty() || !Refutes(position_, weights, low_, high_)) return false;
+        ++certificates_;
+        return true;
     }
     // Split on the count furthest from a whole number.
     int split = -1;
@@ -158,7 +172,7 @@ bool JumpCounts::Closed(std::uint64_t lastCase) {
             value = x;
         }
     }
-    if (split < 0) return false;  // whole numbers solve it, or a certificate did not check
+    if (split < 0) return false;  // whole numbers solve it
     // The side nearer the programme's value first: where counts exist, they come sooner.
     const int at = int(std::floor(value));
     const int low = low_[split], high = high_[split];

@@ -53,6 +53,7 @@ public:
 private:
     bool Closed(std::uint64_t lastCase);
     bool Solve();
+    std::vector<std::int64_t> Weights() const;
     void SetBounds(int jump);
 
     Cells start_;
