@@ -19,10 +19,10 @@ namespace solver {
 //
 // A linear programme (GLPK) looks for the numbers. Where it finds fractions, the search
 // splits on one count (at most v, or at least v + 1) and tries each side: a tree of cases.
-// A case is closed only by a certificate: a weight for each hole such that the equations'
-// weighted sum can never hold for the counts the case allows. The weights are rounded to
-// whole numbers and checked here in exact integer arithmetic, so the programme's rounding
-// can cost a proof but never make a wrong one.
+// Where it finds none at all, the case is closed, but only by a certificate: a weight for
+// each hole such that the equations' weighted sum can never hold for the counts the case
+// allows. The weights are rounded to whole numbers and checked here in exact integer
+// arithmetic, so the programme's rounding can cost a proof but never make a wrong one.
 class JumpCounts {
 public:
     explicit JumpCounts(const PatternBoard& board);
@@ -31,7 +31,8 @@ public:
     JumpCounts& operator=(const JumpCounts&) = delete;
 
     // Whether no game from the start reaches `position`, proved by a tree of at most
-    // `caseLimit` cases; false when whole numbers solve the equations, or past the limit.
+    // `caseLimit` cases; false when whole numbers solve the equations, past the limit, or
+    // when GLPK cannot tell or its weights do not check.
     bool Unreachable(Cells position, std::uint64_t caseLimit);
 
     // The cases solved and the certificates checked, over all calls.
