@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <set>
 
 namespace solver {
 
@@ -22,14 +22,6 @@ constexpr double FRACTION = 1e-6;
 int Marble(Cells marbles, int cell) {
     return int(marbles >> cell & 1);
 }
-
-struct CellsHash {
-    std::size_t operator()(Cells cells) const {
-        const std::uint64_t mixed = std::uint64_t(cells) * 0x9E3779B97F4A7C15u ^
-                                    std::uint64_t(cells >> 64) * 0xC2B2AE3D27D4EB4Fu;
-        return std::size_t(mixed ^ mixed >> 29);
-    }
-};
 
 }  // namespace
 
@@ -237,7 +229,7 @@ CountProof ProveNoneLeft(const PatternBoard& board, const PositionClasses& class
     each(each, marbles, 0, 0);
     if (!gaveUp) {
         proof.open = open.size();
-        std::unordered_set<Cells, CellsHash> seen(open.begin(), open.end());
+        std::set<Cells> seen(open.begin(), open.end());
         std::vector<Cells> waiting = open;
         while (!waiting.empty() && !gaveUp) {
             const Cells position = waiting.back();
