@@ -2,7 +2,7 @@
 //   node serve.mjs FOLDER [PORT]     (PORT 0 picks a free one; the URL is printed)
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, normalize, sep } from 'node:path';
+import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -15,11 +15,19 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
 };
 
-const folder = normalize(process.argv[2] || '.');
+// Absolute and without a trailing slash, so that the check below holds for every file in it.
+const folder = resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
 
 const server = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    // A malformed escape (GET /%) is the client's fault: it must not end the server.
+    response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
+    return;
+  }
   let file = normalize(join(folder, path));
   if (file !== folder && !file.startsWith(folder + sep)) {
     response.writeHead(403).end();
