@@ -19,6 +19,7 @@ Exec=tarnovelle
 Icon=tarnovelle
 Terminal=false
 Categories=Game;BoardGame;
+Keywords=peg;solitaire;marble;jump;puzzle;board;
 """
 
 
