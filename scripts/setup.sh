@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that playing (or also testing) needs, quietly, then
 # configures and builds.
-# Usage: scripts/setup.sh --play|--test BUILD_DIR [extra cmake arguments...]
+# Usage: scripts/setup.sh --play|--test|--package BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 
 PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev)
+# What making and checking the Debian package needs (package.sh, and its test).
+PACKAGE_PACKAGES=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 TEST_PACKAGES=(libsdl2-ttf-dev googletest libgtest-dev libglpk-dev xvfb xauth x11-utils xdotool
-               imagemagick emscripten chromium nodejs)
+               imagemagick emscripten chromium nodejs "${PACKAGE_PACKAGES[@]}")
 
 mode=${1:-}
 case $mode in
     --play) packages=("${PLAY_PACKAGES[@]}") ;;
     --test) packages=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-    *) echo "usage: $0 --play|--test BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
+    --package) packages=("${PLAY_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+    *) echo "usage: $0 --play|--test|--package BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$2
