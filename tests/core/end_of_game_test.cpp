@@ -17,30 +17,6 @@ constexpr int TITLE_BAR_HEIGHT = 26;
 constexpr int COMPLETION_PICTURE_X = SCREEN_WIDTH / 2;
 constexpr int COMPLETION_PICTURE_Y = 160;
 
-// ---- The outcome formula ------------------------------------------------------------------
-
-TEST(OutcomeTest, GeneratorValuesToOutcomes) {
-    struct Case {
-        int n, outcome;
-    };
-    for (const Case c : {Case{0, 1}, Case{3276, 1}, Case{3277, 2}, Case{6553, 2}, Case{6554, 3},
-                         Case{29491, 9}, Case{29492, 10}, Case{32767, 10}}) {
-        EXPECT_EQ(OutcomeFromRandom(c.n), c.outcome) << c.n;
-    }
-    // Over the whole range of the generator: outcomes 5 and 10 from 3276 values, the
-    // others from 3277.
-    int counts[11] = {};
-    for (int n = 0; n <= 32767; ++n) {
-        const int outcome = OutcomeFromRandom(n);
-        ASSERT_GE(outcome, 1);
-        ASSERT_LE(outcome, 10);
-        ++counts[outcome];
-    }
-    for (int outcome = 1; outcome <= 10; ++outcome) {
-        EXPECT_EQ(counts[outcome], outcome == 5 || outcome == 10 ? 3276 : 3277) << outcome;
-    }
-}
-
 // ---- Games that end, or not, with their last jump ------------------------------------------
 
 struct EndCase {

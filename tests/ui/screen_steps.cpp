@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/game_records.h"
+#include "core/ui_handles.h"
 #include "core/patterns.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
