@@ -1,9 +1,8 @@
-// End-of-game tests: when, how scored, the outcome, the Completion screen, a game won.
+// End-of-game tests through the program: when a game ends, how it is scored, the Completion screen.
 #include <string>
 #include <vector>
 
 #include "tests/game_fixture.h"
-#include "tools/solver/pattern_solver.h"
 
 namespace {
 
@@ -233,36 +232,6 @@ TEST_F(EndOfGameTest, CompletionScreenPictureAndSound) {
             EXPECT_EQ(result, 1);
         }
     }
-}
-
-// ---- A whole game, won through taps --------------------------------------------------------
-
-TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
-    constexpr int DIAMOND = 3;
-    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[DIAMOND]).jumps;
-    ASSERT_EQ(moves.size(), 38u);  // 39 marbles down to one
-
-    NewGameOn(DIAMOND);
-    session().Advance(1500);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        ASSERT_TRUE(gameState.gameInProgress) << "before jump " << i;
-        ASSERT_EQ(CompletionPicture(), 0);
-        TapCellOnScreen(moves[i].fromRow, moves[i].fromColumn);
-        ASSERT_TRUE(gameState.marbleSelected);
-        TapCellOnScreen(moves[i].toRow, moves[i].toColumn);
-        ASSERT_EQ(gameState.piecesLeft, 38 - int(i));
-    }
-    EXPECT_FALSE(gameState.gameInProgress);
-    EXPECT_TRUE(gameState.won);
-    EXPECT_EQ(PiecesLeftText(), "1");
-    EXPECT_EQ(CompletionPicture(), IDB_WON);
-    const std::vector<int> sounds = Sounds();
-    ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
-    PressOk();
-    EXPECT_EQ(CompletionPicture(), 0);
-    const solver::Jump& last = moves.back();
-    EXPECT_EQ(CellPicture(last.toRow, last.toColumn), gameOptions.marbleBitmapId);
 }
 
 }  // namespace

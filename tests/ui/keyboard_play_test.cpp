@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
-#include "tools/solver/pattern_solver.h"
 
 namespace game_test {
 namespace {
@@ -91,10 +91,10 @@ TEST_F(KeyboardPlayTest, AWholeGameWonWithKeysAloneEndsOnTheWonPicture) {
     EXPECT_FALSE(gameState.marbleSelected);
     ASSERT_EQ(PiecesLeftText(), "39");
 
-    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[3]).jumps;
+    const std::vector<Jump> moves = test_data::PatternEnding(3);
     ASSERT_EQ(moves.size(), 38u);
     session().ClearSounds();
-    for (const solver::Jump& move : moves) {
+    for (const Jump& move : moves) {
         ASSERT_TRUE(gameState.gameInProgress);
         CursorTo(move.fromRow, move.fromColumn);
         Press(KEY_RETURN);
@@ -116,7 +116,7 @@ TEST_F(KeyboardPlayTest, AWholeGameWonWithKeysAloneEndsOnTheWonPicture) {
 
     Press(KEY_ESCAPE);
     EXPECT_EQ(Front(), uiHandles.boardScreen);
-    const solver::Jump last = moves.back();
+    const Jump last = moves.back();
     EXPECT_EQ(Cursor().row, last.toRow) << "the cursor stays where the last jump ended";
     EXPECT_EQ(Cursor().column, last.toColumn);
 }

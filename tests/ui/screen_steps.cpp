@@ -25,7 +25,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
-#include "tools/solver/pattern_solver.h"
+#include "tests/pattern_endings.h"
 #include "ui/app.h"
 
 namespace {
@@ -99,8 +99,8 @@ int Plan(const std::string &outcome) {
   Planner planner{session, {}};
   planner.StartDiamond();
   if (outcome == "won") {
-    for (const solver::Jump &move :
-         solver::Decide(PatternTable[DIAMOND_PATTERN]).jumps) {
+    for (const Jump &move :
+         test_data::PatternEnding(DIAMOND_PATTERN)) {
       planner.TapCell(move.fromRow, move.fromColumn);
       planner.TapCell(move.toRow, move.toColumn);
     }
