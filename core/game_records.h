@@ -8,7 +8,7 @@
 #include "core/rules.h"
 #include "resources/resource_ids.h"
 
-// ---- Grids ----------------------------------------------------------------------------
+// ---- Cell controls --------------------------------------------------------------------
 
 constexpr int CONTROL_TABLE_SIZE = BOARD_SIZE + 1;
 
