@@ -6,6 +6,8 @@
 
 #include "core/patterns.h"
 #include "core/ui_handles.h"
+#include "core/hint.h"
+#include "core/undo.h"
 
 GameOptions gameOptions;
 GameState gameState;
@@ -50,6 +52,8 @@ void ResetGameRecords() {
     CellControlTable = ControlIdGrid{};
     PatternTable = {};
     uiHandles = UiHandles{};
+    ForgetJumps();
+    ResetHintRecords();
 }
 
 #ifdef TARNOVELLE_CHECKS

@@ -56,7 +56,7 @@ struct SharedState {
     std::uint64_t waitingUntil = NO_DEADLINE;  // the idle program's deadline
     std::thread program;
 
-    Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT, 0};
+    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT, 0};  // the screen, and the button bar below
     int framesPresented = 0;
     std::vector<Rect> lastAreas;  // the parts of the last frame said to have changed
     std::vector<PlayedSound> sounds;
@@ -310,14 +310,20 @@ std::uint64_t Session::Now() const {
 
 std::uint32_t Session::Pixel(int x, int y) const {
     auto lock = state_->Settled();
-    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) {
-        std::fprintf(stderr, "headless: Pixel(%d, %d) is off the screen\n", x, y);
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT) {
+        std::fprintf(stderr, "headless: Pixel(%d, %d) is off the screen and its bar\n", x, y);
         std::abort();
     }
     return state_->screen.At(x, y);
 }
 
 std::vector<std::uint32_t> Session::Screen() const {
+    auto lock = state_->Settled();
+    const auto& pixels = state_->screen.pixels;
+    return {pixels.begin(), pixels.begin() + std::ptrdiff_t(SCREEN_WIDTH) * SCREEN_HEIGHT};
+}
+
+std::vector<std::uint32_t> Session::Frame() const {
     auto lock = state_->Settled();
     return state_->screen.pixels;
 }
@@ -332,10 +338,11 @@ int Session::FramesPresented() const {
     return state_->framesPresented;
 }
 
-bool Session::SaveScreenBmp(const std::string& path) const {
-    std::vector<std::uint32_t> pixels = Screen();
+bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
+    std::vector<std::uint32_t> pixels = withBar ? Frame() : Screen();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+        pixels.data(), SCREEN_WIDTH, withBar ? FRAME_HEIGHT : SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
+        SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) return false;
     const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -154,7 +154,7 @@ std::intptr_t KeysHeld(Uint16 mod) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() : frame_(SCREEN_WIDTH, SCREEN_HEIGHT, SURROUND_COLOUR) { KeepDefaultSignals(); }
+    SdlBackend() : frame_(SCREEN_WIDTH, FRAME_HEIGHT, SURROUND_COLOUR) { KeepDefaultSignals(); }
     ~SdlBackend() override;
 
     bool OpenDisplay(std::string* error) override;
@@ -307,7 +307,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = OpeningScale(usable.w, usable.h);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+                               SCREEN_WIDTH * scale, FRAME_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         if (error != nullptr) *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -326,7 +326,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
         startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, FRAME_HEIGHT);
     if (!icon_.pixels.empty()) ApplyIcon();
     StartEvents();
     Redraw();
@@ -334,9 +334,9 @@ bool SdlBackend::OpenDisplay(std::string* error) {
 }
 
 void SdlBackend::Present(const Canvas& screen) {
-    if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
+    if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
         std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
-                     screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+                     screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
         std::abort();
     }
     std::copy(screen.pixels.begin(), screen.pixels.end(), frame_.pixels.begin());
@@ -346,7 +346,7 @@ void SdlBackend::Present(const Canvas& screen) {
 void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
     for (const ScreenArea& area : areas) {
         if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
-            area.bottom > SCREEN_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
+            area.bottom > FRAME_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
             std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
                          area.left, area.top, area.right, area.bottom);
             std::abort();
@@ -386,7 +386,7 @@ void SdlBackend::Redraw() {
     if (frameSurface_ == nullptr) {
         // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
         frameSurface_ =
-            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT,
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT,
                                                32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
@@ -398,7 +398,7 @@ void SdlBackend::Redraw() {
                  SDL_MapRGB(target->format, (SURROUND_COLOUR >> 16) & 0xFF,
                             (SURROUND_COLOUR >> 8) & 0xFF, SURROUND_COLOUR & 0xFF));
     // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
-    SDL_Rect to{place.left, place.top, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale};
+    SDL_Rect to{place.left, place.top, SCREEN_WIDTH * place.scale, FRAME_HEIGHT * place.scale};
     SDL_BlitScaled(frameSurface_, nullptr, target, &to);
     SDL_UpdateWindowSurface(window_);
 }
@@ -514,7 +514,7 @@ bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* even
     const float screenX = (pixelX - float(place.left)) / float(place.scale);
     const float screenY = (pixelY - float(place.top)) / float(place.scale);
     // The surround is not the screen: taps there are dropped.
-    if (screenX < 0 || screenY < 0 || screenX >= SCREEN_WIDTH || screenY >= SCREEN_HEIGHT) {
+    if (screenX < 0 || screenY < 0 || screenX >= SCREEN_WIDTH || screenY >= FRAME_HEIGHT) {
         return false;
     }
     *event = InputEvent{InputEvent::TAP, int(screenX), int(screenY)};
@@ -711,15 +711,15 @@ std::unique_ptr<Backend> MakeDefaultBackend() {
 
 ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
     ScreenPlacement place;
-    place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / SCREEN_HEIGHT));
+    place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / FRAME_HEIGHT));
     place.left = (windowWidth - SCREEN_WIDTH * place.scale) / 2;
-    place.top = (windowHeight - SCREEN_HEIGHT * place.scale) / 2;
+    place.top = (windowHeight - FRAME_HEIGHT * place.scale) / 2;
     return place;
 }
 
 int OpeningScale(int displayWidth, int displayHeight) {
     const int across = displayWidth * COMFORTABLE_PERCENT / 100 / SCREEN_WIDTH;
-    const int down = displayHeight * COMFORTABLE_PERCENT / 100 / SCREEN_HEIGHT;
+    const int down = displayHeight * COMFORTABLE_PERCENT / 100 / FRAME_HEIGHT;
     return std::max(MIN_OPENING_SCALE, std::min(across, down));
 }
 

@@ -71,7 +71,7 @@ constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent:
 
 class WebBackend final : public Backend {
 public:
-    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
+    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
         const double seed = web_random_seed();
         if (seed >= 0) SeedRandom(std::uint32_t(seed));
     }
@@ -83,9 +83,9 @@ public:
     }
 
     void Present(const Canvas& screen) override {
-        if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
+        if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
             std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
-                         screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+                         screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
             std::abort();
         }
         // 0x00RRGGBB words become the canvas's R, G, B, A bytes; alpha stays opaque.
@@ -95,7 +95,7 @@ public:
             rgba_[i * 4 + 1] = std::uint8_t(pixel >> 8);
             rgba_[i * 4 + 2] = std::uint8_t(pixel);
         }
-        web_present(rgba_.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
+        web_present(rgba_.data(), SCREEN_WIDTH, FRAME_HEIGHT);
     }
 
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override {

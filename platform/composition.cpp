@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/button_bar.h"
 #include "platform/window_manager.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct State {
     std::vector<ClipRect> dirtyAreas{WHOLE_SCREEN};
     bool composing = false;
     ClipRect composeClip = WHOLE_SCREEN;
-    Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT};  // the screen, and the button bar below
     Canvas presented;  // what the back end shows
     bool presentedOnce = false;
 };
@@ -102,7 +103,7 @@ bool Composing() {
 }
 
 bool ScreenDirty() {
-    return !S().dirtyAreas.empty();
+    return !S().dirtyAreas.empty() || ButtonBarDirty();
 }
 
 void MarkScreenDirty() {
@@ -129,6 +130,8 @@ void ComposeScreen() {
     s.dirtyAreas.clear();
     s.composing = true;
     for (const ClipRect& area : areas) ComposeArea(area);
+    const bool barDrawn = ButtonBarDirty();
+    if (barDrawn) DrawButtonBar(s.screen);
     s.composing = false;
     s.composeClip = WHOLE_SCREEN;
     if (!s.presentedOnce) {
@@ -142,6 +145,9 @@ void ComposeScreen() {
     for (const ClipRect& area : areas)
         if (CopyChangedArea(s.presented, s.screen, area))
             changed.push_back(ScreenArea{area.left, area.top, area.right, area.bottom});
+    const ClipRect bar{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
+    if (barDrawn && CopyChangedArea(s.presented, s.screen, bar))
+        changed.push_back(ScreenArea{bar.left, bar.top, bar.right, bar.bottom});
     if (!changed.empty()) CurrentBackend().PresentAreas(s.screen, changed);
 }
 

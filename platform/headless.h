@@ -62,10 +62,11 @@ public:
     // The last presented frame, 0x00RRGGBB, and how many frames were presented.
     std::uint32_t Pixel(int x, int y) const;
     std::vector<std::uint32_t> Screen() const;  // 240 × 320, row by row
+    std::vector<std::uint32_t> Frame() const;   // the screen and the button bar below it
     int FramesPresented() const;
     // The areas the last frame changed in, as the platform told the back end.
     std::vector<Rect> LastPresentedAreas() const;
-    bool SaveScreenBmp(const std::string& path) const;
+    bool SaveScreenBmp(const std::string& path, bool withBar = false) const;
 
     std::vector<SoundEvent> Sounds() const;
     std::vector<int> SoundIds() const;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/button_bar.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/single_instance.h"
@@ -182,6 +183,7 @@ void HandleInput(const InputEvent& event) {
     State& s = S();
     switch (event.kind) {
         case InputEvent::TAP: {
+            if (ButtonBarTap(event.x, event.y)) return;  // the bar under the screen
             if (event.x < 0 || event.y < 0 || event.x >= SCREEN_WIDTH || event.y >= SCREEN_HEIGHT)
                 return;
             if (ShellTap(event.x, event.y)) return;
@@ -206,6 +208,8 @@ void HandleInput(const InputEvent& event) {
             CurrentBackend().Raise();
             return;
         case InputEvent::KEY_DOWN:
+            if (ButtonBarKey(event.key, event.held)) return;  // the bar's keys
+            [[fallthrough]];
         case InputEvent::KEY_UP:
         case InputEvent::KEYS_RELEASED:
             HandleKeyInput(event);
@@ -728,6 +732,13 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
     return true;
 }
 
+bool KillTimer(Window window, std::uint32_t id) {
+    TimerRecord* timer = FindTimer(window, id);
+    if (!timer) return false;
+    *timer = TimerRecord{};
+    return true;
+}
+
 // ---- Start and end -----------------------------------------------------------------------
 
 void ShutdownPlatform() {
@@ -738,6 +749,7 @@ void ShutdownPlatform() {
     ResetDialogs();
     ResetDrawing();
     ResetComposition();
+    ResetButtonBar();
     ResetWindowManager();
     ResetRandom();
     InstallBackend(nullptr);

@@ -6,7 +6,7 @@
 
 (() => {
   const SCREEN_WIDTH = 240;
-  const SCREEN_HEIGHT = 320;
+  const SCREEN_HEIGHT = 320 + 24;  // the screen and the button bar under it
   // Input kinds, numbered as backend_web.cpp reads them.
   const TAP = 0;
   const RAISE = 2;

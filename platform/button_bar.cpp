@@ -1,0 +1,99 @@
+// The button bar under the screen: Undo, Hint, and the game's line of text, in the shell's
+// grey and font.
+#include "platform/button_bar.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "platform/window_manager.h"
+
+namespace {
+
+constexpr Rect UNDO_BUTTON{3, SCREEN_HEIGHT + 3, 45, FRAME_HEIGHT - 3};
+constexpr Rect HINT_BUTTON{49, SCREEN_HEIGHT + 3, 91, FRAME_HEIGHT - 3};
+constexpr Rect TEXT_AREA{95, SCREEN_HEIGHT + 1, SCREEN_WIDTH - 3, FRAME_HEIGHT};
+constexpr ClipRect BAR{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
+
+struct State {
+    Window target = Window::NONE;
+    std::uint32_t undoCommand = 0;
+    std::uint32_t hintCommand = 0;
+    std::string status;
+    std::string best;
+    bool dirty = true;
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
+
+bool Send(std::uint32_t command) {
+    State& s = S();
+    if (s.target == Window::NONE || !IsWindow(s.target)) return false;
+    PostMessage(s.target, MSG_COMMAND, WParam(command), 0);
+    return true;
+}
+
+}  // namespace
+
+void SetButtonBarTarget(Window window, std::uint32_t undoCommand, std::uint32_t hintCommand) {
+    State& s = S();
+    s.target = window;
+    s.undoCommand = undoCommand;
+    s.hintCommand = hintCommand;
+}
+
+void SetButtonBarText(std::string_view status, std::string_view best) {
+    State& s = S();
+    if (s.status == status && s.best == best) return;
+    s.status = status;
+    s.best = best;
+    s.dirty = true;
+}
+
+bool ButtonBarDirty() {
+    return S().dirty;
+}
+
+void DrawButtonBar(Canvas& frame) {
+    State& s = S();
+    s.dirty = false;
+    FillRect(frame, Rect{BAR.left, BAR.top, BAR.right, BAR.bottom}, COLOUR_FACE, BAR);
+    FillRect(frame, Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT + 1}, COLOUR_SHADOW, BAR);
+    for (const auto& [rect, label] : {std::pair{UNDO_BUTTON, "Undo"}, {HINT_BUTTON, "Hint"}}) {
+        DrawRaisedFace(frame, rect, BAR);
+        DrawLabel(frame, rect, label, TextAlign::CENTER, COLOUR_BLACK, BAR);
+    }
+    const std::string& text = s.status.empty() ? s.best : s.status;
+    const std::vector<std::string> lines = WrapText(text, TEXT_AREA.right - TEXT_AREA.left, true);
+    const int height = int(lines.size()) * TextLineHeight();
+    const Rect area{TEXT_AREA.left, TEXT_AREA.top + (TEXT_AREA.bottom - TEXT_AREA.top - height) / 2,
+                    TEXT_AREA.right, TEXT_AREA.bottom};
+    DrawTextInRect(frame, area, text, s.status.empty() ? TextAlign::RIGHT : TextAlign::LEFT, true,
+                   COLOUR_BLACK, BAR);
+}
+
+bool ButtonBarTap(int x, int y) {
+    if (y < SCREEN_HEIGHT || y >= FRAME_HEIGHT || x < 0 || x >= SCREEN_WIDTH) return false;
+    State& s = S();
+    if (Contains(UNDO_BUTTON, x, y)) Send(s.undoCommand);
+    if (Contains(HINT_BUTTON, x, y)) Send(s.hintCommand);
+    return true;
+}
+
+bool ButtonBarKey(int key, std::int64_t held) {
+    if (held != 0) return false;
+    const State& s = S();
+    if (key == 'U' || key == KEY_BACKSPACE) return Send(s.undoCommand);
+    if (key == 'H') return Send(s.hintCommand);
+    return false;
+}
+
+void ResetButtonBar() {
+    state.reset();
+}
