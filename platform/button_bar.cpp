@@ -94,6 +94,11 @@ bool ButtonBarKey(int key, std::int64_t held) {
     return false;
 }
 
+std::string ButtonBarShownText() {
+    const State& s = S();
+    return s.status.empty() ? s.best : s.status;
+}
+
 void ResetButtonBar() {
     state.reset();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/canvas.h"
 
@@ -13,4 +14,6 @@ bool ButtonBarDirty();
 bool ButtonBarTap(int x, int y);
 // A key: true when it is one of the bar's buttons' and the bar took it.
 bool ButtonBarKey(int key, std::int64_t held);
+// What the bar's text area shows now.
+std::string ButtonBarShownText();
 void ResetButtonBar();

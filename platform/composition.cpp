@@ -131,7 +131,10 @@ void ComposeScreen() {
     s.composing = true;
     for (const ClipRect& area : areas) ComposeArea(area);
     const bool barDrawn = ButtonBarDirty();
-    if (barDrawn) DrawButtonBar(s.screen);
+    if (barDrawn) {
+        s.composeClip = ClipRect{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
+        DrawButtonBar(s.screen);
+    }
     s.composing = false;
     s.composeClip = WHOLE_SCREEN;
     if (!s.presentedOnce) {

@@ -1,5 +1,6 @@
 // What tests may read of windows and controls through the headless back end.
 #include "platform/headless.h"
+#include "platform/button_bar.h"
 #include "platform/window_manager.h"
 
 namespace headless {
@@ -11,6 +12,10 @@ int ControlImageId(Window control) {
 
 std::string ControlText(Window control) {
     return GetWindowText(control);
+}
+
+std::string ButtonBarText() {
+    return ButtonBarShownText();
 }
 
 Rect WindowScreenRect(Window window) {

@@ -25,11 +25,12 @@ TEST(ScreenPlacement, LargestWholeFactorCentred) {
         ScreenPlacement expected;
     };
     const Case cases[] = {
-        {240, 320, {1, 0, 0}},      // the smallest window
-        {480, 640, {2, 0, 0}},      // exactly 2×
-        {500, 700, {2, 10, 30}},    // extra space shared on both sides
-        {719, 960, {2, 119, 160}},  // 3× fits down but not across
-        {1000, 1000, {3, 140, 20}},
+        // The frame: the 240 × 320 screen and the 24-pixel button bar under it.
+        {240, 344, {1, 0, 0}},       // the smallest window
+        {480, 688, {2, 0, 0}},       // exactly 2×
+        {500, 700, {2, 10, 6}},      // extra space shared on both sides
+        {719, 1032, {2, 119, 172}},  // 3× fits down but not across
+        {1100, 1100, {3, 190, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
@@ -45,9 +46,9 @@ TEST(ScreenPlacement, OpeningScaleFitsNinetyPercentAndIsAtLeastTwo) {
         int width, height, scale;
     };
     const Case cases[] = {
-        {1920, 1080, 3},  // 972 px of height: 3 × 320 = 960 fits
-        {1920, 1050, 2},  // a panel takes 30 px: 945 < 960
-        {3840, 2160, 6}, {1024, 768, 2},
+        {1920, 1200, 3},  // 1080 px of height: 3 × 344 = 1032 fits
+        {1920, 1080, 2},  // 972 < 1032
+        {3840, 2160, 5}, {1024, 768, 2},
         {800, 600, 2},  // too small for 2× comfortably: 2× all the same
     };
     for (const Case& c : cases) {
@@ -85,9 +86,9 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     const int scale = opened.width / SCREEN_WIDTH;
     EXPECT_GE(scale, 2);
     EXPECT_EQ(opened.width, SCREEN_WIDTH * scale);
-    EXPECT_EQ(opened.height, SCREEN_HEIGHT * scale);
+    EXPECT_EQ(opened.height, FRAME_HEIGHT * scale);
 
-    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0xFFFFFF);
+    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0xFFFFFF);
     screen.At(0, 0) = 0xFF0000;
     screen.At(1, 0) = 0x00FF00;
     screen.At(120, 160) = 0x0000FF;
@@ -109,7 +110,7 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale);
 
     // Larger, but not enough for the next factor: same factor, centred, surround dark.
-    const int width = SCREEN_WIDTH * scale + 100, height = SCREEN_HEIGHT * scale + 60;
+    const int width = SCREEN_WIDTH * scale + 100, height = FRAME_HEIGHT * scale + 60;
     sdl_testing::ResizeWindow(width, height);
     Settle(backend);
     const Canvas resized = sdl_testing::WindowPixels();
@@ -122,7 +123,7 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     EXPECT_EQ(resized.At(49, 30), surround);
 
     // Large enough for one factor more.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), SCREEN_HEIGHT * (scale + 1));
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), FRAME_HEIGHT * (scale + 1));
     Settle(backend);
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
 }
@@ -133,10 +134,10 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 100, SCREEN_HEIGHT * scale + 60);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 100, FRAME_HEIGHT * scale + 60);
     Settle(backend);
-    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+    for (int y = 0; y < FRAME_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
     backend.Present(screen);
 
@@ -147,7 +148,7 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     backend.PresentAreas(screen, areas);
 
     const Canvas window = sdl_testing::WindowPixels();
-    for (int y = 0; y < SCREEN_HEIGHT * scale; ++y) {
+    for (int y = 0; y < FRAME_HEIGHT * scale; ++y) {
         for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
             ASSERT_EQ(window.At(50 + x, 30 + y), screen.At(x / scale, y / scale))
                 << "window pixel " << x << ", " << y << " of the screen";
@@ -161,13 +162,13 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     const int left = 100, top = 50;
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, SCREEN_HEIGHT * scale + 2 * top);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, FRAME_HEIGHT * scale + 2 * top);
     Settle(backend);
 
     sdl_testing::PushClick(left + 10 * scale + scale - 1, top + 20 * scale);  // inside (10, 20)
     sdl_testing::PushClick(left - 1, top + 5);                                // surround, left
     sdl_testing::PushClick(left + SCREEN_WIDTH * scale, top + 5);             // surround, right
-    sdl_testing::PushClick(left + 5, top + SCREEN_HEIGHT * scale);            // surround, below
+    sdl_testing::PushClick(left + 5, top + FRAME_HEIGHT * scale);            // surround, below
     sdl_testing::PushClick(left, top);                                        // (0, 0)
     sdl_testing::PushTouch(0.5f, 0.5f);                                       // the centre
     sdl_testing::PushClose();
@@ -179,7 +180,7 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     const Expected expected[] = {
         {InputEvent::TAP, 10, 20},
         {InputEvent::TAP, 0, 0},
-        {InputEvent::TAP, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2},
+        {InputEvent::TAP, SCREEN_WIDTH / 2, FRAME_HEIGHT / 2},
         {InputEvent::QUIT, 0, 0},
     };
     for (const Expected& want : expected) {

@@ -58,12 +58,13 @@ desktop_start() {
     [[ -n $window ]] || { echo "$test_name: the game's window did not appear"; exit 1; }
     sleep 0.3
 
-    # The screen is drawn at a whole scale, centred in the window.
+    # The frame (the screen and the button bar under it, 240 × 344) is drawn at a whole
+    # scale, centred in the window.
     local width height
     read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-    scale=$(( width / 240 < height / 320 ? width / 240 : height / 320 ))
+    scale=$(( width / 240 < height / 344 ? width / 240 : height / 344 ))
     left=$(( (width - 240 * scale) / 2 ))
-    top=$(( (height - 320 * scale) / 2 ))
+    top=$(( (height - 344 * scale) / 2 ))
     echo "window ${width}x${height}, scale $scale"
 }
 
@@ -75,8 +76,8 @@ desktop_compare() {
     for _ in $(seq 40); do
         sleep 0.25
         import -window "$window" "$work/window.png"
-        convert "$work/window.png" -crop "$((240 * scale))x$((320 * scale))+$left+$top" +repage \
-            -sample 240x320! -fill black -draw "$clock_mask" "$work/actual.png"
+        convert "$work/window.png" -crop "$((240 * scale))x$((344 * scale))+$left+$top" +repage \
+            -sample 240x344! -fill black -draw "$clock_mask" "$work/actual.png"
         differing=$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1 || true)
         [[ $differing == 0 ]] && break
     done
