@@ -14,16 +14,10 @@
 
 namespace {
 
-// About 20 ms of search a slice on a desktop: taps wait no longer than that.
-constexpr std::uint64_t POSITIONS_A_SLICE = 15'000;
 constexpr std::uint32_t SLICE_DELAY_MS = 1;
 // Twice on and off.
 constexpr std::uint32_t BLINK_PERIOD_MS = 250;
 constexpr int BLINK_PHASES = 4;
-// The fewest marbles a game from the start can end with, for the patterns that cannot be
-// won, as the pattern table's proofs decided (0: can be won).
-constexpr std::array<int, PATTERN_SLOTS> START_FEWEST = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                         0, 0, 0, 0, 0, 4, 3, 4};
 
 std::unique_ptr<solver::HintSearch> search;
 Jump blinkJump{};
@@ -98,7 +92,8 @@ void StopBlinking(Window window) {
 void StartHint(Window window) {
     if (!gameState.gameInProgress || search) return;
     StopBlinking(window);
-    const int fewest = BoardIsPatternStart() ? START_FEWEST[gameOptions.patternNumber] : 0;
+    const int pattern = gameOptions.patternNumber;
+    const int fewest = BoardIsPatternStart() ? solver::PATTERN_START_FEWEST[pattern] : 0;
     search = std::make_unique<solver::HintSearch>(Board, solver::HINT_POSITION_LIMIT, fewest);
     SetButtonBarText("Looking for a win...", BestText());
     SetTimer(window, HINT_SEARCH_TIMER, SLICE_DELAY_MS);
@@ -108,7 +103,7 @@ bool HintTimer(Window window, std::uint32_t timerId) {
     if (timerId == HINT_SEARCH_TIMER) {
         if (!search) {
             KillTimer(window, timerId);
-        } else if (search->Continue(POSITIONS_A_SLICE)) {
+        } else if (search->Continue(solver::HINT_POSITIONS_A_SLICE)) {
             KillTimer(window, timerId);
             const solver::HintAnswer answer = search->Answer();
             search.reset();

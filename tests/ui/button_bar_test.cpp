@@ -22,12 +22,6 @@ constexpr int DIAMOND = 3;
 
 class ButtonBarTest : public ScreensTest {
 protected:
-    void StartGameOn(int listIndex) {
-        TapSplash();
-        GameMenu(OPTIONS_ITEM_Y);
-        ChooseListItem(IDC_PATTERN_BOX, listIndex);
-        PressOk();
-    }
     void Jump(const ::Jump& jump) {
         TapCellOnScreen(jump.fromRow, jump.fromColumn);
         TapCellOnScreen(jump.toRow, jump.toColumn);

@@ -24,9 +24,19 @@ struct HintAnswer {
     int fewestLeft = 0;
 };
 
-// How many positions a hint searches: about 0.8 s on a desktop of 2026, a little more in
-// a browser.
+// How many positions a hint searches: about 0.8 s on a desktop of 2026. WebAssembly
+// searches about three times slower, so the browser's hint searches fewer, for about 1 s.
+#ifdef __EMSCRIPTEN__
+constexpr std::uint64_t HINT_POSITION_LIMIT = 250'000;
+#else
 constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
+#endif
+// How many a slice between the game's messages: about 20 ms on a desktop.
+constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
+
+// The fewest marbles a game from a pattern's start can end with, for the three patterns
+// that cannot be won, as the pattern table's proofs decided (README); 0 for the others.
+constexpr int PATTERN_START_FEWEST[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 4};
 
 // A depth-first search that can stop and go on, so that the game can run it in slices
 // between its messages and stay answering taps. Positions it has searched to the end
