@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "core/hint.h"
 #include "core/undo.h"
 
 GameOptions gameOptions;

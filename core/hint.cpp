@@ -50,8 +50,9 @@ void ShowCell(int row, int column, bool blinking) {
     int bitmap = gameOptions.emptyHoleBitmapId;
     const int cell = Board[row][column];
     const bool full = cell == CELL_MARBLE || cell == CELL_SELECTED;
-    if (full != blinking) bitmap = cell == CELL_SELECTED ? gameOptions.selectedMarbleBitmapId
-                                                          : gameOptions.marbleBitmapId;
+    if (full != blinking)
+        bitmap =
+            cell == CELL_SELECTED ? gameOptions.selectedMarbleBitmapId : gameOptions.marbleBitmapId;
     SetCellPicture(CellControlTable[row][column], bitmap);
 }
 
@@ -65,11 +66,11 @@ void Answer(Window window, const solver::HintAnswer& answer) {
             HintTimer(window, HINT_BLINK_TIMER);
             return;
         case solver::HintKind::NO_WIN:
-            SetButtonBarText(answer.fewestLeft > 0 ? "No win from here: " +
-                                                         std::to_string(answer.fewestLeft) +
-                                                         " marbles at best"
-                                                   : std::string("No win from here"),
-                             BestText());
+            SetButtonBarText(
+                answer.fewestLeft > 0
+                    ? "No win from here: " + std::to_string(answer.fewestLeft) + " marbles at best"
+                    : std::string("No win from here"),
+                BestText());
             return;
         default:
             SetButtonBarText("No win found in time", BestText());

@@ -386,8 +386,8 @@ void SdlBackend::Redraw() {
     if (frameSurface_ == nullptr) {
         // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
         frameSurface_ =
-            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT,
-                                               32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT, 32,
+                                               SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
     drawnSurface_ = target;

@@ -86,7 +86,7 @@ private:
 // What tests may read of a control (call only while the program is idle).
 int ControlImageId(Window control);  // the bitmap resource shown, 0 for none
 std::string ControlText(Window control);
-std::string ButtonBarText();  // the button bar's text: a hint's answer, or the best time
+std::string ButtonBarText();           // the button bar's text: a hint's answer, or the best time
 Rect WindowScreenRect(Window window);  // in screen pixels
 // The topmost visible window at a screen point (a control when one is there).
 Window WindowAt(int x, int y);

@@ -168,7 +168,7 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     sdl_testing::PushClick(left + 10 * scale + scale - 1, top + 20 * scale);  // inside (10, 20)
     sdl_testing::PushClick(left - 1, top + 5);                                // surround, left
     sdl_testing::PushClick(left + SCREEN_WIDTH * scale, top + 5);             // surround, right
-    sdl_testing::PushClick(left + 5, top + FRAME_HEIGHT * scale);            // surround, below
+    sdl_testing::PushClick(left + 5, top + FRAME_HEIGHT * scale);             // surround, below
     sdl_testing::PushClick(left, top);                                        // (0, 0)
     sdl_testing::PushTouch(0.5f, 0.5f);                                       // the centre
     sdl_testing::PushClose();

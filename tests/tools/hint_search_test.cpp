@@ -1,5 +1,7 @@
 // The hint's search: its three answers on a table of positions, wins followed to the end,
 // and the position limit.
+#include "tools/solver/hint_search.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "core/patterns.h"
 #include "core/rules.h"
 #include "tests/pattern_endings.h"
-#include "tools/solver/hint_search.h"
 
 namespace {
 
@@ -76,16 +77,15 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
         {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, HintKind::NO_WIN, 2},
         // The three patterns that cannot be won, at their start: the classes answer at once.
         {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, HintKind::NO_WIN, 4},
-        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3,
-         HintKind::NO_WIN, 3},
+        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, HintKind::NO_WIN,
+         3},
         {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, HintKind::NO_WIN, 4},
         // Later in their best games, searched to the end: the fewest is the ending's.
-        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN,
-         4},
+        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN, 4},
         {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0,
          HintKind::NO_WIN, 3},
-        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0,
-         HintKind::NO_WIN, 4},
+        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, HintKind::NO_WIN,
+         4},
         // Too little time: a win too deep to reach, or no win proved by the classes alone.
         {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0},
         {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0,

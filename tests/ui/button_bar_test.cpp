@@ -48,9 +48,9 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() {
-        return {BoardMarks(), PictureMarks(), PiecesLeftText(), ElapsedText(),
-                gameState.gameInProgress, gameState.marbleSelected, gameState.selectedRow,
-                gameState.selectedColumn, session().Screen()};
+        return {BoardMarks(),          PictureMarks(),           PiecesLeftText(),
+                ElapsedText(),         gameState.gameInProgress, gameState.marbleSelected,
+                gameState.selectedRow, gameState.selectedColumn, session().Screen()};
     }
 };
 

@@ -105,7 +105,6 @@ struct PatternBoard {
     }
 };
 
-
 // ---- Playing on bit sets ------------------------------------------------------------------
 
 // Calls f(direction, from) for each jump a position allows.

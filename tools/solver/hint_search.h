@@ -80,8 +80,8 @@ private:
     std::uint64_t limit_;
     std::uint64_t searched_ = 0;
     bool beamTried_ = false;
-    int goal_ = 1;          // the fewest marbles the position classes allow
-    int bestEnding_ = 0;    // the fewest a game found so far ended with (0: none yet)
+    int goal_ = 1;        // the fewest marbles the position classes allow
+    int bestEnding_ = 0;  // the fewest a game found so far ended with (0: none yet)
     HintAnswer answer_;
     std::vector<Frame> stack_;
     std::vector<Move> moves_;
