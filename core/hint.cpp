@@ -18,6 +18,7 @@ constexpr std::uint32_t SLICE_DELAY_MS = 1;
 // Twice on and off.
 constexpr std::uint32_t BLINK_PERIOD_MS = 250;
 constexpr int BLINK_PHASES = 4;
+constexpr std::uint32_t NEW_BEST_SHOWN_MS = 3000;
 
 std::unique_ptr<solver::HintSearch> search;
 Jump blinkJump{};
@@ -112,6 +113,11 @@ bool HintTimer(Window window, std::uint32_t timerId) {
         }
         return true;
     }
+    if (timerId == NEW_BEST_TIMER) {
+        KillTimer(window, timerId);
+        ShowBestTime();
+        return true;
+    }
     if (timerId != HINT_BLINK_TIMER) return false;
     ++blinkPhase;
     const bool on = blinkPhase % 2 == 1;
@@ -138,6 +144,7 @@ void RecordWinningTime(int seconds) {
     const bool better = best < 0 || seconds < best;
     if (better) best = seconds;
     SetButtonBarText(better ? "A new best time!" : "", BestText());
+    if (better) SetTimer(uiHandles.mainWindow, NEW_BEST_TIMER, NEW_BEST_SHOWN_MS);
 }
 
 void ShowBestTime() {

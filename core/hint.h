@@ -9,6 +9,7 @@
 // The main window's timers for the hint's slices and its blinking.
 constexpr std::uint32_t HINT_SEARCH_TIMER = 2;
 constexpr std::uint32_t HINT_BLINK_TIMER = 3;
+constexpr std::uint32_t NEW_BEST_TIMER = 4;  // how long "A new best time!" shows
 
 // Asks about the position on the board; the answer comes to the bar when the search ends.
 void StartHint(Window window);

@@ -235,6 +235,9 @@ TEST_F(ButtonBarTest, AGameFollowingHintAloneIsWonAndItsTimeIsTheBest) {
         EXPECT_TRUE(gameState.won);
         const std::string time = ElapsedText();
         EXPECT_EQ(headless::ButtonBarText(), "A new best time!");
+        // Briefly: then the best time itself, which stays through the next game.
+        session().Advance(3000);
+        EXPECT_EQ(headless::ButtonBarText(), "Best " + time);
         PressOk();
         GameMenu(NEW_GAME_ITEM_Y);
         EXPECT_EQ(headless::ButtonBarText(), "Best " + time);

@@ -3,7 +3,7 @@
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
+import { HEIGHT, SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
          serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
@@ -41,9 +41,10 @@ for (const { name, ...options } of VIEWPORTS) {
       const scale = Math.round(layout.width / 240);
       assert.ok(scale >= 1);
       assert.ok(Math.abs(layout.width - 240 * scale) < 0.05, `width ${layout.width} device px`);
-      assert.ok(Math.abs(layout.height - 320 * scale) < 0.05, `height ${layout.height} device px`);
+      // The screen and the button bar under it.
+      assert.ok(Math.abs(layout.height - HEIGHT * scale) < 0.05, `height ${layout.height} device px`);
       // The largest that fits: one step more would not.
-      assert.ok(240 * (scale + 1) > layout.viewWidth || 320 * (scale + 1) > layout.viewHeight);
+      assert.ok(240 * (scale + 1) > layout.viewWidth || HEIGHT * (scale + 1) > layout.viewHeight);
       assert.ok(Math.abs(layout.left - Math.floor((layout.viewWidth - layout.width) / 2)) < 0.05);
       assert.ok(Math.abs(layout.top - Math.floor((layout.viewHeight - layout.height) / 2)) < 0.05);
       assert.ok(layout.scrollWidth <= layout.innerWidth && layout.scrollHeight <= layout.innerHeight,
