@@ -108,11 +108,10 @@ TEST_F(ButtonBarTest, AnUndoneJumpLeavesTheGameAsIfItWasNeverMade) {
 TEST_F(ButtonBarTest, AfterALossUndoRunsTheGameAgainWithItsClockGoingOn) {
     StartGameOn(DIAMOND_INDEX);
     const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
-    // Diamond's ending with its last jump but one left out loses with two marbles.
+    // Diamond's winning ending but its last two jumps, three seconds in; then a jump that
+    // ends the game at once, lost.
     for (std::size_t i = 0; i + 2 < ending.size(); ++i) Jump(ending[i]);
     session().Advance(3000);
-    const ::Jump last = ending.back();
-    // A jump that ends the game at once: the last but one's jumped marble remains.
     ASSERT_TRUE(gameState.gameInProgress);
     std::vector<::Jump> left;
     for (int row = 1; row <= BOARD_SIZE; ++row)
@@ -129,7 +128,6 @@ TEST_F(ButtonBarTest, AfterALossUndoRunsTheGameAgainWithItsClockGoingOn) {
         if (!JumpLeft(after)) losing = jump;
     }
     ASSERT_NE(losing.fromRow, 0) << "no jump ends the game at once";
-    (void)last;
     Jump(losing);
     ASSERT_FALSE(gameState.gameInProgress);
     ASSERT_FALSE(gameState.won);
@@ -198,6 +196,21 @@ TEST_F(ButtonBarTest, HintAnswersAndBlinksTheJumpItFound) {
         session().Advance(5);
         EXPECT_EQ(headless::ButtonBarText(), c.answer);
     }
+
+    // One jump into Entropy the classes still rule out a win, but the search for how few can
+    // remain runs to its limit, slice by slice: taps and the clock go on meanwhile.
+    const ::Jump first = test_data::PatternEnding(15).front();
+    Jump(first);
+    session().Advance(1000);
+    TapHint();
+    session().Advance(2);
+    EXPECT_EQ(headless::ButtonBarText(), "Looking for a win...");
+    TapCellOnScreen(first.toRow, first.toColumn);
+    EXPECT_TRUE(gameState.marbleSelected);
+    EXPECT_EQ(headless::ButtonBarText(), "Looking for a win...");
+    session().Advance(1000);
+    EXPECT_EQ(ElapsedText(), "00:02");
+    EXPECT_EQ(AskHint(), "No win from here");
 }
 
 TEST_F(ButtonBarTest, AGameFollowingHintAloneIsWonAndItsTimeIsTheBest) {
