@@ -56,9 +56,9 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
 }
 
 // Every key the game answers somewhere, and a few it must ignore.
-constexpr int KEYS[] = {KEY_TAB,   KEY_RETURN, KEY_ESCAPE, KEY_SPACE, KEY_LEFT, KEY_UP,
-                        KEY_RIGHT, KEY_DOWN,   KEY_F10,    KEY_ALT,   KEY_F4,   KEY_F1,
-                        KEY_HOME,  KEY_END,    'Y',        'N',       'A',      KEY_UNNAMED,
+constexpr int KEYS[] = {KEY_TAB,   KEY_RETURN, KEY_ESCAPE,   KEY_SPACE, KEY_LEFT, KEY_UP,
+                        KEY_RIGHT, KEY_DOWN,   KEY_F10,      KEY_ALT,   KEY_F4,   KEY_F1,
+                        KEY_HOME,  KEY_END,    'Y',          'N',       'A',      KEY_UNNAMED,
                         'U',       'H',        KEY_BACKSPACE};
 
 // The records' own rule: piecesLeft counts the board's marbles, and marbleSelected holds
