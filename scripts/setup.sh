@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that playing (or also testing) needs, quietly, then
-# configures and builds.
-# Usage: scripts/setup.sh --play|--test BUILD_DIR [extra cmake arguments...]
+# Installs the Debian packages a command needs, quietly, then configures and builds
+# what that command uses and no more.
+# Usage: scripts/setup.sh --play|--test|--web|--fuzz BUILD_DIR [extra cmake arguments...]
 set -euo pipefail
 
-PLAY_PACKAGES=(cmake g++ make llvm libsdl2-dev)
-TEST_PACKAGES=(libsdl2-ttf-dev googletest libgtest-dev libglpk-dev xvfb xauth x11-utils xdotool
-               imagemagick emscripten chromium nodejs)
-
+# What each mode needs on a fresh Debian 12, what it builds, and how long that build
+# took there from nothing (minutes on 2 cores; scaled to this machine's cores below).
+BUILD_PACKAGES=(cmake g++ make llvm)
+TEST_BUILD_PACKAGES=(libsdl2-dev libsdl2-ttf-dev pkg-config googletest libgtest-dev libglpk-dev)
 mode=${1:-}
 case $mode in
-    --play) packages=("${PLAY_PACKAGES[@]}") ;;
-    --test) packages=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
-    *) echo "usage: $0 --play|--test BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
+    --play)
+        packages=("${BUILD_PACKAGES[@]}" libsdl2-dev)
+        targets=(--target tarnovelle) build_minutes=2 building="the game" ;;
+    --test)
+        packages=("${BUILD_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth
+                  x11-utils xdotool imagemagick emscripten chromium nodejs)
+        targets=() build_minutes=10 building="the game, its tests and tools" ;;
+    --web)
+        packages=(cmake make llvm emscripten nodejs)
+        targets=() build_minutes=4 building="the game for the browser" ;;
+    --fuzz)
+        packages=("${BUILD_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev)
+        targets=(--target resource_fuzzer) build_minutes=3 building="the fuzzer" ;;
+    *) echo "usage: $0 --play|--test|--web|--fuzz BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$2
 shift 2
 caller=$(basename "$0")
 [[ -n ${SETUP_CALLER:-} ]] && caller=$SETUP_CALLER
+plural() { (($1 == 1)) || echo s; }
 
 missing=()
 for package in "${packages[@]}"; do
@@ -58,20 +70,41 @@ if ((${#missing[@]})); then
         fi
     }
     apt_step apt-get update
-    # What apt would install, dependencies included, gives the time to expect.
+    # What apt would install, dependencies included, gives the time to expect: on a fresh
+    # Debian 12, 211 packages took 3 minutes and 731 took 9.4 (download and unpack).
     count=$(apt-get install -s --no-install-recommends "${missing[@]}" \
         2>/dev/null | grep -c '^Inst ' || true)
-    minutes=$(( (count * 3 / 10 + 30 + 59) / 60 ))
-    plural() { (($1 == 1)) || echo s; }
+    minutes=$(( (count * 8 / 10 + 59) / 60 ))
     echo "$caller: installing ${missing[*]} ($count Debian package$(plural "$count") with" \
         "what they need; about $minutes minute$(plural "$minutes"); details in $log)"
     apt_step apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Playwright for the browser tests, as locked in tests/web/package-lock.json.
-if [[ $mode == --test && ! $root/tests/web/node_modules/.package-lock.json -nt \
-      $root/tests/web/package-lock.json ]]; then
-    npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
+if [[ $mode == --test ]]; then
+    # The browser tests' Playwright says which Node it runs on; say so now, not in a
+    # failing test later.
+    wanted=$(sed -n 's/.*"node": *">= *\([0-9]*\).*/\1/p' "$root/tests/web/package.json")
+    node_major=$(node -p 'process.versions.node.split(".")[0]')
+    if ((node_major < wanted)); then
+        echo "$caller: the browser tests need Node $wanted or newer, and $(command -v node) is" \
+            "$(node --version): put a newer node first on PATH, or use Debian's (apt-get install nodejs)." >&2
+        exit 1
+    fi
+    # Playwright, as locked in tests/web/package-lock.json.
+    if [[ ! $root/tests/web/node_modules/.package-lock.json -nt $root/tests/web/package-lock.json ]]; then
+        npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error >/dev/null
+    fi
 fi
-cmake -S "$root" -B "$build_dir" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+
+# A first build takes minutes: say so before it starts.
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+    cores=$(nproc)
+    minutes=$(( (build_minutes * 2 + cores - 1) / cores ))
+    echo "$caller: building $building, about $minutes minute$(plural "$minutes")"
+fi
+if [[ $mode == --web ]]; then
+    "$root/scripts/build_web.sh" "$build_dir" >/dev/null
+else
+    cmake -S "$root" -B "$build_dir" "$@" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)" "${targets[@]}"
+fi
