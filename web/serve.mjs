@@ -1,5 +1,6 @@
 // Serves a folder of static files on localhost, as any static web host would:
-//   node serve.mjs FOLDER [PORT]     (PORT 0 picks a free one; the URL is printed)
+//   node serve.mjs FOLDER [PORT] [HOST]     (PORT 0 picks a free one; the URL is printed;
+//   HOST 0.0.0.0 listens on every address, for other devices on the network)
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
@@ -17,6 +18,7 @@ const TYPES = {
 
 const folder = normalize(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
+const host = process.argv[4] || '127.0.0.1';
 
 const server = createServer((request, response) => {
   const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -39,6 +41,6 @@ const server = createServer((request, response) => {
   }
 });
 
-server.listen(port, '127.0.0.1', () => {
+server.listen(port, host, () => {
   console.log(`http://localhost:${server.address().port}/`);
 });
