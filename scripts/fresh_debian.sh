@@ -5,6 +5,8 @@
 # Needs root and debootstrap; clones the commit checked out here (uncommitted changes are
 # not tried). Run it after any change to set-up, packages, package.json or the build.
 set -euo pipefail
+# The whole script is one block, read before it runs: editing the file meanwhile is safe.
+{
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 only=play,web,test
@@ -42,9 +44,10 @@ ROWS=(
 
 xvfb_pid=
 current=
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     [[ -n $current ]] && release "$current"
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && { kill "$xvfb_pid" 2>/dev/null || true; }
     if [[ $keep_base == no && -d $dir/base ]]; then remove_tree "$dir/base"; fi
     return 0
 }
@@ -57,7 +60,9 @@ mounts_under() { awk -v d="$1/" 'index($2, d) == 1 { print $2 }' /proc/mounts; }
 release() {
     local tree=$1 proc
     for proc in /proc/[0-9]*; do
-        [[ $(readlink "$proc/root" 2>/dev/null) == "$tree" ]] && kill -9 "${proc#/proc/}" 2>/dev/null
+        if [[ $(readlink "$proc/root" 2>/dev/null) == "$tree" ]]; then
+            kill -9 "${proc#/proc/}" 2>/dev/null || true
+        fi
     done
     sleep 1
     local mount
@@ -116,6 +121,7 @@ make_base() {
     touch "$base/.ready"
 }
 
+# shellcheck disable=SC2016 # dpkg's own field syntax
 packages_in() { in_tree "$1" dpkg-query -W -f='${Status}\n' | grep -c 'install ok installed'; }
 megabytes_of() { du -sxm "$1" | cut -f1; }
 
@@ -233,3 +239,5 @@ done
 echo
 echo "Fresh Debian 12, commit ${commit:0:12}, $(date -u '+%Y-%m-%d %H:%M UTC'), load $(cut -d' ' -f1-3 /proc/loadavg):"
 cat "$table"
+exit
+}
