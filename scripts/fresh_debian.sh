@@ -194,13 +194,14 @@ run_row() {
         kill -TERM -- "-$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
-    case $command/$status in
-        play/window) result="ok: the game's window opened" ;;
-        web/page) result="ok: page and game fetched over the network address" ;;
-        test/0) result="ok: $(grep -o '[0-9]*% tests passed.*' "$log" | tail -1)" ;;
-        test/*) result="FAILED (exit $status): $(grep -o '[0-9]*% tests passed.*' "$log" | tail -1)" ;;
-        */1) result="exit 1: $(grep -c "^$command.sh: " "$log") lines saying why" ;;
-        *) result="FAILED (exit $status)" ;;
+    local tally
+    tally=$(grep -o '[0-9]*% tests passed.*' "$log" | tail -1 || true)
+    case $user/$command/$status in
+        nosudo/*/1) result="exit 1: $(grep -c "^$command.sh: " "$log" || true) lines saying why" ;;
+        */play/window) result="ok: the game's window opened" ;;
+        */web/page) result="ok: page and game fetched over the network address" ;;
+        */test/0) result="ok: $tally" ;;
+        *) result="FAILED (exit $status) $tally" ;;
     esac
     local lines own
     lines=$(wc -l <"$log")
