@@ -188,6 +188,11 @@ run_row() {
         sleep 2
     done
     end=$(date +%s)
+    # What the command printed until then (not what stopping it adds), and of that what
+    # is its own: besides the compiler's progress and CTest's line per test.
+    local lines own
+    lines=$(wc -l <"$log")
+    own=$(grep -cvE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test +#' "$log" || true)
     if [[ $status == none ]]; then
         wait "$pid" && status=0 || status=$?
     else
@@ -203,10 +208,6 @@ run_row() {
         */test/0) result="ok: $tally" ;;
         *) result="FAILED (exit $status) $tally" ;;
     esac
-    local lines own
-    lines=$(wc -l <"$log")
-    # Besides the compiler's progress and CTest's line per test.
-    own=$(grep -cvE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test +#' "$log" || true)
     printf '| %s.sh | %s | %s (%s) | %s | %s | %s | %s |\n' "$command" "$user" "$lines" "$own" \
         "$(awk -v s=$((end - start)) 'BEGIN { printf "%.1f", s / 60 }')" \
         "$(($(packages_in "$tree") - packages_before))" \
