@@ -70,11 +70,15 @@ if ((${#missing[@]})); then
         fi
     }
     apt_step apt-get update
-    # What apt would install, dependencies included, gives the time to expect: on a fresh
-    # Debian 12, 211 packages took 3 minutes and 731 took 9.4 (download and unpack).
-    count=$(apt-get install -s --no-install-recommends "${missing[@]}" \
-        2>/dev/null | grep -c '^Inst ' || true)
-    minutes=$(( (count * 8 / 10 + 59) / 60 ))
+    # What apt would install, dependencies included, gives the time to expect: on fresh
+    # Debian 12 systems (2 cores, busy) it took 0.6 s a package and 0.1 s an unpacked MB.
+    planned=$(apt-get install -s --no-install-recommends "${missing[@]}" 2>/dev/null |
+        awk '/^Inst / { print $2 }')
+    count=$(wc -w <<<"$planned")
+    # shellcheck disable=SC2086 # one package a word
+    kilobytes=$(apt-cache show --no-all-versions $planned 2>/dev/null |
+        awk '/^Installed-Size:/ { total += $2 } END { print total + 0 }')
+    minutes=$(( (count * 6 / 10 + kilobytes / 10240 + 59) / 60 ))
     echo "$caller: installing ${missing[*]} ($count Debian package$(plural "$count") with" \
         "what they need; about $minutes minute$(plural "$minutes"); details in $log)"
     apt_step apt-get install -y -q --no-install-recommends "${missing[@]}"
