@@ -167,7 +167,7 @@ run_row() {
     [[ $command == web ]] && run=(./web.sh --lan "$port")
     local as_user=(env)
     [[ $user != root ]] && as_user=(runuser -u tester --)
-    local start end status=none result
+    local start end status=none result built=
     start=$(date +%s)
     setsid chroot "$tree" "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
         HOME="$home" USER="$login" TERM=dumb LANG=C.UTF-8 \
@@ -177,6 +177,7 @@ run_row() {
     local pid=$!
     # play and web keep running once they work: watch for the window or the page.
     while kill -0 "$pid" 2>/dev/null; do
+        [[ -z $built ]] && grep -q "^$command.sh: building " "$log" && built=$(date +%s)
         if [[ $command == play ]] &&
             DISPLAY=$FRESH_DISPLAY xdotool search --name '^Tarnovelle$' >/dev/null 2>&1; then
             sleep 2
@@ -209,13 +210,15 @@ run_row() {
         *) result="FAILED (exit $status) $tally" ;;
     esac
     printf '| %s.sh | %s | %s (%s) | %s | %s | %s | %s |\n' "$command" "$user" "$lines" "$own" \
-        "$(awk -v s=$((end - start)) 'BEGIN { printf "%.1f", s / 60 }')" \
+        "$(minutes "$start" "$end")${built:+ (build $(minutes "$built" "$end"))}" \
         "$(($(packages_in "$tree") - packages_before))" \
         "$(($(megabytes_of "$tree") - megabytes_before))" "$result" >>"$table"
     tail -n 1 "$table"
     remove_tree "$tree"
     current=
 }
+
+minutes() { awk -v s=$(($2 - $1)) 'BEGIN { printf "%.1f", s / 60 }'; }
 
 # The page as a phone on the same network would fetch it: the machine's address, the
 # page, and the game's program with the type browsers require.
@@ -230,7 +233,7 @@ page_plays() {
 # Runs given different --only lists may share one --dir (with --keep-base).
 table=$dir/table-${only//,/-}.md
 make_base
-printf '| command | user | lines (own) | minutes | packages | MB | result |\n|---|---|---|---|---|---|---|\n' \
+printf '| command | user | lines (own) | minutes (build) | packages | MB | result |\n|---|---|---|---|---|---|---|\n' \
     >"$table"
 for row in "${ROWS[@]}"; do
     read -r command user <<<"$row"
