@@ -190,10 +190,10 @@ run_row() {
     done
     end=$(date +%s)
     # What the command printed until then (not what stopping it adds), and of that what
-    # is its own: besides the compiler's progress and CTest's line per test.
+    # is its own: besides the compiler's progress and CTest's two lines per test.
     local lines own
     lines=$(wc -l <"$log")
-    own=$(grep -cvE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test +#' "$log" || true)
+    own=$(grep -cvE '^\[ *[0-9]+%\]|^ *[0-9]+/[0-9]+ Test +#|^ +Start +[0-9]+:' "$log" || true)
     if [[ $status == none ]]; then
         wait "$pid" && status=0 || status=$?
     else

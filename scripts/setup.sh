@@ -16,7 +16,7 @@ case $mode in
     --test)
         packages=("${BUILD_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth
                   x11-utils xdotool imagemagick emscripten chromium nodejs)
-        targets=() build_minutes=10 building="the game, its tests and tools" ;;
+        targets=() build_minutes=11 building="the game, its tests and tools" ;;
     --web)
         packages=(cmake make llvm emscripten nodejs)
         targets=() build_minutes=4 building="the game for the browser" ;;
