@@ -6,13 +6,18 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -21,6 +26,55 @@ namespace {
 constexpr std::uint32_t SURROUND_COLOUR = 0x2B2B2B;  // around the screen in a larger window
 constexpr int COMFORTABLE_PERCENT = 90;              // of the display a new window may take
 constexpr int MIN_OPENING_SCALE = 2;
+// A display that takes connections and never answers would hold Xlib (and the game)
+// for ever: after this long the start-up gives up.
+constexpr int DISPLAY_WAIT_SECONDS = 5;
+// Below this many bits a pixel the screen has a palette, which SDL's window surface does
+// not fill: the window would stay blank.
+constexpr int MIN_SCREEN_BITS = 15;
+
+// Gives up the start-up, from a thread of its own, when opening the display takes longer
+// than DISPLAY_WAIT_SECONDS; nothing else can, since the wait is inside Xlib.
+class DisplayWatch {
+public:
+    explicit DisplayWatch(std::string what) : thread_([this, what = std::move(what)] {
+        std::unique_lock lock(mutex_);
+        if (done_.wait_for(lock, std::chrono::seconds(DISPLAY_WAIT_SECONDS),
+                           [this] { return finished_; }))
+            return;
+        std::fprintf(stderr, "%s: cannot open the game's window: %s did not answer within %d s\n",
+                     program_invocation_short_name, what.c_str(), DISPLAY_WAIT_SECONDS);
+        std::fflush(stderr);
+        _exit(1);
+    }) {}
+    ~DisplayWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+// SDL would take SIGTERM and SIGINT and turn them into a quit event, which nothing reads
+// while start-up waits for a display: the signals would do nothing. They keep their
+// default action instead, which ends the game at any moment; the lock of the one-copy
+// guard goes with the process, and the next launch clears the socket it leaves.
+void KeepDefaultSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        // Even where whoever started us ignored them (a shell's background job ignores
+        // SIGINT): a game that cannot be ended is worse.
+        std::signal(signalNumber, SIG_DFL);
+    }
+}
 
 // The audio device is opened at a format of the system's liking when a clip starts and
 // closed, with SDL's whole audio subsystem, once it has ended: an open device has a
@@ -100,7 +154,7 @@ std::intptr_t KeysHeld(Uint16 mod) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() : frame_(SCREEN_WIDTH, SCREEN_HEIGHT, SURROUND_COLOUR) {}
+    SdlBackend() : frame_(SCREEN_WIDTH, SCREEN_HEIGHT, SURROUND_COLOUR) { KeepDefaultSignals(); }
     ~SdlBackend() override;
 
     bool OpenDisplay(std::string* error) override;
@@ -242,6 +296,10 @@ bool SdlBackend::OpenDisplay(std::string* error) {
     // table of compose sequences (thousands of lines) before the window opens: a third of
     // our start-up. An empty table instead, unless the user named one of their own.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const char* display = SDL_getenv("DISPLAY");
+    DisplayWatch watch(display != nullptr && *display != 0
+                           ? std::string("the display \"") + display + "\""
+                           : std::string("the display"));
     if (!StartVideo(error)) return false;
     startedSubsystems_ |= SDL_INIT_VIDEO;
 
@@ -252,6 +310,18 @@ bool SdlBackend::OpenDisplay(std::string* error) {
                                SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         if (error != nullptr) *error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
+        return false;
+    }
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+        SDL_BITSPERPIXEL(format) < MIN_SCREEN_BITS) {
+        if (error != nullptr)
+            *error = "the screen's colour depth is not supported (a palette, or fewer than " +
+                     std::to_string(MIN_SCREEN_BITS) + " bits a pixel)";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
         return false;

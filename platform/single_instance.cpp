@@ -141,10 +141,29 @@ flock WholeFile(short type) {
     return range;
 }
 
+// Opens the lock file, made when missing, and only when it is a regular file of this
+// user's: without O_NONBLOCK a FIFO put there would keep the launch waiting for a writer
+// for ever, and without O_NOFOLLOW a link would lead anywhere.
+int OpenLockFile(const std::string& lockPath, int access, std::string* error) {
+    const int file =
+        open(lockPath.c_str(), access | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (file < 0) {
+        if (error) *error = "cannot open " + lockPath + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat status;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+        close(file);
+        if (error) *error = lockPath + " is not a regular file of this user's";
+        return -1;
+    }
+    return file;
+}
+
 // The process that holds the lock of the rendezvous, 0 when none does; it wrote its
 // number into the file when it took the lock.
 pid_t LockHolder(const std::string& lockPath) {
-    const int file = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int file = OpenLockFile(lockPath, O_RDONLY, nullptr);
     if (file < 0) return 0;
     flock range = WholeFile(F_WRLCK);
     pid_t holder = 0;
@@ -215,6 +234,32 @@ bool Fail(std::string* error, std::string reason) {
     return false;
 }
 
+// Whether no other user can move `directory` or any directory above it away: each is
+// this user's or root's, and no one else may write in it unless it is sticky (in /tmp
+// no one may rename another's entries). Otherwise a stranger could put a runtime
+// directory of their own making in its place and let a second game start.
+bool OutOfOthersReach(const std::string& directory, std::string* error) {
+    char* resolved = realpath(directory.empty() ? "/" : directory.c_str(), nullptr);
+    if (resolved == nullptr)
+        return Fail(error, "cannot use " + directory + ": " + std::strerror(errno));
+    const std::string real = resolved;
+    std::free(resolved);
+    for (std::size_t end = 0; end != std::string::npos;) {
+        end = real.find('/', end + 1);
+        const std::string step = end == std::string::npos ? real : real.substr(0, end);
+        struct stat status;
+        if (lstat(step.empty() ? "/" : step.c_str(), &status) != 0)
+            return Fail(error, "cannot use " + step + ": " + std::strerror(errno));
+        const bool owned = status.st_uid == geteuid() || status.st_uid == 0;
+        const bool othersWrite = (status.st_mode & 022) != 0 && (status.st_mode & S_ISVTX) == 0;
+        if (!S_ISDIR(status.st_mode) || !owned || othersWrite)
+            return Fail(error, (step.empty() ? "/" : step) +
+                                   " is open to other users, who could move the runtime "
+                                   "directory away");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string RendezvousDirectory(std::string* error) {
@@ -250,6 +295,7 @@ std::string RendezvousDirectory(std::string* error) {
         Fail(error, directory + " is not a directory of this user's closed to others (mode 0700)");
         return "";
     }
+    if (!OutOfOthersReach(directory.substr(0, directory.find_last_of('/')), error)) return "";
     return directory;
 }
 
@@ -258,29 +304,36 @@ std::string RendezvousPath(std::string_view className, std::string_view title) {
     return directory.empty() ? "" : directory + "/" + FileStem(className, title) + ".sock";
 }
 
-bool ListenForOtherLaunches(std::string_view className, std::string_view title,
-                            std::string* error) {
+namespace {
+
+Claim ClaimRendezvous(std::string_view className, std::string_view title, std::string* error) {
     const std::string path = RendezvousPath(className, title);
     Rendezvous& rendezvous = TheRendezvous();
     {
         std::lock_guard lock(rendezvous.mutex);
-        if (rendezvous.socket >= 0 && rendezvous.path == path) return true;
+        if (rendezvous.socket >= 0 && rendezvous.path == path) return Claim::FIRST;
     }
     StopListening();  // one rendezvous per process: a new name replaces the old
 
     std::string why;
-    if (RendezvousDirectory(&why).empty()) return Fail(error, why);
+    if (RendezvousDirectory(&why).empty()) {
+        Fail(error, why);
+        return Claim::NO_GUARD;
+    }
     sockaddr_un address;
-    if (!SocketAddress(path, &address))
-        return Fail(error, "the socket path " + path + " is too long");
+    if (!SocketAddress(path, &address)) {
+        Fail(error, "the socket path " + path + " is too long");
+        return Claim::NO_GUARD;
+    }
 
     const std::string lockPath = LockPath(className, title);
-    const int lockFile = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFile < 0) return Fail(error, "cannot open " + lockPath + ": " + std::strerror(errno));
+    const int lockFile = OpenLockFile(lockPath, O_RDWR | O_CREAT, error);
+    if (lockFile < 0) return Claim::NO_GUARD;
     flock range = WholeFile(F_WRLCK);
     if (fcntl(lockFile, F_OFD_SETLK, &range) != 0) {
         close(lockFile);
-        return Fail(error, "another copy holds " + lockPath);
+        Fail(error, "another copy holds " + lockPath);
+        return Claim::OTHER_COPY;
     }
     // Should this fail, only a later launch's error line lacks the number; the lock holds.
     WriteProcessNumber(lockFile);
@@ -295,7 +348,8 @@ bool ListenForOtherLaunches(std::string_view className, std::string_view title,
         if (socket >= 0) close(socket);
         unlink(path.c_str());
         close(lockFile);
-        return Fail(error, reason);
+        Fail(error, reason);
+        return Claim::NO_GUARD;
     }
     std::lock_guard lock(rendezvous.mutex);
     rendezvous.socket = socket;
@@ -304,7 +358,24 @@ bool ListenForOtherLaunches(std::string_view className, std::string_view title,
     rendezvous.stopPipe[1] = stopPipe[1];
     rendezvous.path = path;
     rendezvous.listener = std::thread(Listen, socket, stopPipe[0]);
-    return true;
+    return Claim::FIRST;
+}
+
+}  // namespace
+
+bool ListenForOtherLaunches(std::string_view className, std::string_view title,
+                            std::string* error) {
+    return ClaimRendezvous(className, title, error) == Claim::FIRST;
+}
+
+Claim ClaimOrFindFirstCopy(std::string_view className, std::string_view title) {
+    std::string why;
+    const Claim claim = ClaimRendezvous(className, title, &why);
+    // Without the guard the game still runs; the player hears why once.
+    if (claim == Claim::NO_GUARD)
+        std::fprintf(stderr, "%s: running without the one-copy guard: %s\n",
+                     program_invocation_short_name, why.c_str());
+    return claim;
 }
 
 bool OtherCopyRunning(std::string_view className, std::string_view title) {

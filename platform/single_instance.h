@@ -11,6 +11,12 @@
 // in `error`, when another copy holds the rendezvous or it cannot be made.
 bool ListenForOtherLaunches(std::string_view className, std::string_view title,
                             std::string* error = nullptr);
+// A launch's first step: takes the rendezvous's lock for this class and title and starts
+// listening at once, so that of launches made together exactly one becomes the game.
+// OTHER_COPY: another copy holds it (it may not listen yet: AskOtherCopyToRaise waits for
+// it, bounded). NO_GUARD: there is no usable rendezvous; the line why is on stderr.
+enum class Claim { FIRST, OTHER_COPY, NO_GUARD };
+Claim ClaimOrFindFirstCopy(std::string_view className, std::string_view title);
 // Whether a copy run by this user holds the rendezvous of this class and title.
 bool OtherCopyRunning(std::string_view className, std::string_view title);
 // Asks that copy to come forward; true once it confirmed. False when there is none, or

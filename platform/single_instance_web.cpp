@@ -13,6 +13,10 @@ bool ListenForOtherLaunches(std::string_view, std::string_view, std::string*) {
     return true;
 }
 
+Claim ClaimOrFindFirstCopy(std::string_view, std::string_view) {
+    return Claim::FIRST;
+}
+
 bool OtherCopyRunning(std::string_view, std::string_view) {
     return false;
 }

@@ -494,7 +494,12 @@ Window FindTopLevelWindow(std::string_view className, std::string_view title) {
         if (SameNameIgnoringCase(record.className, className) && record.text == title)
             return HandleOf(record);
     }
-    if (OtherCopyRunning(className, title)) {
+    // A launch's first look: the lock is taken in the same step, or launches made
+    // together would all find no other copy and all run.
+    const bool launching = s.mainWindow == Window::NONE && !s.listening;
+    if (launching) s.listening = true;
+    if (launching ? ClaimOrFindFirstCopy(className, title) == Claim::OTHER_COPY
+                  : OtherCopyRunning(className, title)) {
         s.otherCopyClass = className;
         s.otherCopyTitle = title;
         return OTHER_COPY_WINDOW;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a command needs, quietly, then configures and builds
 # what that command uses and no more.
-# Usage: scripts/setup.sh --play|--test|--web|--fuzz BUILD_DIR [extra cmake arguments...]
+# Usage: scripts/setup.sh --play|--test|--web|--fuzz|--package BUILD_DIR [cmake arguments...]
 set -euo pipefail
 
 # What each mode needs on a fresh Debian 12, what it builds, and how long that build
 # took there from nothing (minutes on 2 cores; scaled to this machine's cores below).
 BUILD_PACKAGES=(cmake g++ make llvm)
 TEST_BUILD_PACKAGES=(libsdl2-dev libsdl2-ttf-dev pkg-config googletest libgtest-dev libglpk-dev)
+# What making and checking the Debian package needs (package.sh, and its test).
+PACKAGE_PACKAGES=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 mode=${1:-}
 case $mode in
     --play)
@@ -15,7 +17,7 @@ case $mode in
         targets=(--target tarnovelle) build_minutes=2 building="the game" ;;
     --test)
         packages=("${BUILD_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" libbenchmark-dev xvfb xauth
-                  x11-utils xdotool imagemagick emscripten chromium nodejs)
+                  x11-utils xdotool imagemagick emscripten chromium nodejs "${PACKAGE_PACKAGES[@]}")
         targets=() build_minutes=11 building="the game, its tests and tools" ;;
     --web)
         packages=(cmake make llvm emscripten nodejs)
@@ -23,7 +25,12 @@ case $mode in
     --fuzz)
         packages=("${BUILD_PACKAGES[@]}" "${TEST_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev)
         targets=(--target resource_fuzzer) build_minutes=3 building="the fuzzer" ;;
-    *) echo "usage: $0 --play|--test|--web|--fuzz BUILD_DIR [cmake arguments...]" >&2; exit 2 ;;
+    --package)
+        # The build time is play's: the same game in Release.
+        packages=("${BUILD_PACKAGES[@]}" libsdl2-dev "${PACKAGE_PACKAGES[@]}")
+        targets=() build_minutes=2 building="the game to package" ;;
+    *) echo "usage: $0 --play|--test|--web|--fuzz|--package BUILD_DIR [cmake arguments...]" >&2
+       exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$2

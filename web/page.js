@@ -271,6 +271,16 @@
       print: (text) => console.log(text),
       printErr: (text) => console.error(text),
     };
+    // Only a tab that runs the game fetches its program: a second tab, which decided not
+    // to, costs no download. The WebAssembly file is asked for beside the script, not
+    // after it, as the script itself would.
+    const wasm = document.createElement('link');
+    wasm.rel = 'preload';
+    wasm.href = 'tarnovelle.wasm';
+    wasm.as = 'fetch';
+    wasm.type = 'application/wasm';
+    wasm.crossOrigin = 'anonymous';
+    document.head.append(wasm);
     const script = document.createElement('script');
     script.src = 'tarnovelle.js';
     script.onerror = () => failedToLoad('its script');

@@ -3,7 +3,7 @@
 //   HOST 0.0.0.0 listens on every address, for other devices on the network)
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { extname, join, normalize, sep } from 'node:path';
+import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -16,12 +16,20 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
 };
 
-const folder = normalize(process.argv[2] || '.');
+// Absolute and without a trailing slash, so that the check below holds for every file in it.
+const folder = resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
 const host = process.argv[4] || '127.0.0.1';
 
 const server = createServer((request, response) => {
-  const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  } catch {
+    // A malformed escape (GET /%) is the client's fault: it must not end the server.
+    response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
+    return;
+  }
   let file = normalize(join(folder, path));
   if (file !== folder && !file.startsWith(folder + sep)) {
     response.writeHead(403).end();

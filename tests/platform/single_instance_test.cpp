@@ -3,6 +3,7 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,110 @@ TEST(OneCopyPerUser, TheRendezvousDirectoryMustBeThisUsersAlone) {
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(base);
+}
+
+// Whatever sits at the lock's path, only a regular file of this user's is taken as the
+// lock; anything else (a FIFO, whose opening would wait for a writer for ever, a
+// directory, another user's file) leaves the launch without the guard, at once.
+TEST(OneCopyPerUser, OnlyARegularFileOfThisUsersIsTakenAsTheLock) {
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    char pattern[] = "/tmp/once-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    setenv("XDG_RUNTIME_DIR", pattern, 1);
+    std::string lockPath = RendezvousPath(CLASS_NAME, TITLE);
+    lockPath.replace(lockPath.size() - 5, 5, ".lock");
+
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { return mkfifo(lockPath.c_str(), 0600) == 0; }},
+        {"a directory", [&] { return mkdir(lockPath.c_str(), 0700) == 0; }},
+        {"another user's file",
+         [&] {
+             const int file = open(lockPath.c_str(), O_CREAT | O_WRONLY, 0600);
+             const bool made = file >= 0 && fchown(file, STRANGER_UID, STRANGER_UID) == 0;
+             if (file >= 0) close(file);
+             return made;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(lockPath);
+        if (!c.make()) continue;  // another user's file needs root to make
+        const pid_t child = StartOtherLaunch("listener");
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(WaitForLaunch(child, 5), 0) << c.what << " at the lock's path";
+    }
+    std::filesystem::remove_all(lockPath);
+    // And a regular file of ours, left by an earlier copy, is the lock as ever.
+    {
+        const int file = open(lockPath.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(file, 0);
+        close(file);
+        headless::Session session([] { return 0; });
+        EXPECT_TRUE(ListenForOtherLaunches(CLASS_NAME, TITLE));
+        StopListening();
+    }
+
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(pattern);
+}
+
+// Without XDG_RUNTIME_DIR the rendezvous goes in ~/.cache/runtime: every directory on the
+// way must be beyond other users' reach too, or one of them could move the runtime
+// directory away and let a second game start.
+TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
+    if (geteuid() != 0) GTEST_SKIP() << "making another user's directories needs root";
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntimeValue = savedRuntime ? savedRuntime : "";
+    const char* savedHome = std::getenv("HOME");
+    const std::string savedHomeValue = savedHome ? savedHome : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    char pattern[] = "/tmp/once-home-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+
+    struct Case {
+        const char* what;
+        mode_t homeMode;
+        bool homeIsStrangers;
+        bool cacheIsStrangers;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"all of this user's", 0755, false, false, true},
+        {"~/.cache made by another user", 0755, false, true, false},
+        {"a home another user owns", 0755, true, false, false},
+        {"a home anyone may write in", 0777, false, false, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string home = base + "/home" + std::to_string(++number);
+        ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(home.c_str(), c.homeMode), 0);
+        if (c.homeIsStrangers) {
+            ASSERT_EQ(chown(home.c_str(), STRANGER_UID, STRANGER_UID), 0);
+        }
+        if (c.cacheIsStrangers) {
+            const std::string cache = home + "/.cache";
+            ASSERT_EQ(mkdir(cache.c_str(), 0755), 0);
+            ASSERT_EQ(chown(cache.c_str(), STRANGER_UID, STRANGER_UID), 0);
+        }
+        setenv("HOME", home.c_str(), 1);
+        std::string why;
+        const std::string directory = RendezvousDirectory(&why);
+        EXPECT_EQ(directory.empty(), !c.usable) << c.what << ": " << directory;
+        EXPECT_EQ(why.empty(), c.usable) << c.what << ": " << why;
+    }
+
+    setenv("HOME", savedHomeValue.c_str(), 1);
+    if (savedRuntime) setenv("XDG_RUNTIME_DIR", savedRuntimeValue.c_str(), 1);
     std::filesystem::remove_all(base);
 }
 

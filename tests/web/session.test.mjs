@@ -82,12 +82,26 @@ test('a second tab shows the one-copy line and the first keeps its game', async 
     const second = await context.newPage();
     const secondErrors = [];
     second.on('pageerror', (error) => secondErrors.push(error.message));
+    // The tab that will not run the game fetches none of its program, and the browser has
+    // nothing fetched in vain to warn of.
+    const programFetched = [];
+    second.on('request', (request) => {
+      if (/tarnovelle\.(wasm|js)$/.test(new URL(request.url()).pathname)) programFetched.push(request.url());
+    });
+    const secondWarnings = [];
+    second.on('console', (message) => {
+      if (message.type() === 'warning' || message.type() === 'error') secondWarnings.push(message.text());
+    });
     await second.goto(server.url);
     await second.waitForSelector('#message:not([hidden])');
     assert.match(await second.textContent('#message'), /already running in another tab/);
     assert.equal(await second.isHidden('#screen'), true);
     assert.equal(await second.evaluate(() => typeof window.Module), 'undefined',
                  'the second tab started no program');
+    await second.waitForLoadState('load');
+    await second.waitForTimeout(3500);  // chromium warns of an unused preload 3 s after load
+    assert.deepEqual(programFetched, [], 'the second tab fetched the program');
+    assert.deepEqual(secondWarnings, [], 'the second tab\'s console');
     // The first was asked to come forward and goes on: still its title screen, still taking taps.
     await first.waitForFunction(() => window.tarnovelle.raised === 1);
     await settle(first);

@@ -19,6 +19,7 @@ Exec=tarnovelle
 Icon=tarnovelle
 Terminal=false
 Categories=Game;BoardGame;
+Keywords=peg;solitaire;marble;jump;puzzle;board;
 """
 
 
@@ -32,7 +33,8 @@ def main(argv):
         tiles.make_previews(bitmaps)
         tiles.make_separator(bitmaps)
         tiles.make_icon(RESOURCES / "icons" / "tarnovelle.ico",
-                        RESOURCES / "desktop" / "tarnovelle.png")
+                        RESOURCES / "desktop" / "tarnovelle.png",
+                        RESOURCES / "desktop" / "hicolor")
         (RESOURCES / "desktop" / "tarnovelle.desktop").write_text(DESKTOP_ENTRY)
     if not only or "pictures" in only:
         pictures.make_all(bitmaps)

@@ -187,12 +187,31 @@ ICON_PALETTE = [BLACK, (192, 192, 192), (226, 34, 30), (128, 16, 16), WHITE, (16
                 (255, 110, 100)]
 
 
+# The sizes a desktop's icon theme looks for (hicolor); each is drawn at its own size.
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+
+
+def _icon_geometry(size):
+    """Frame width, cross half-width and extent, bevel width and centre half-width, in pixels.
+
+    16 and 32 are the hand-tuned originals; every other size keeps their proportions on whole
+    pixels, so a 256 is as sharp as the 32 rather than the 32 magnified.
+    """
+    if size == 16:
+        return 1, 2, 3, 13, 1, 1
+    if size == 32:
+        return 1, 5, 5, 27, 1, 2
+    lo = round(size * 5 / 32)
+    return (max(1, size // 64), round(size * 5 / 32), lo, size - lo,
+            max(1, round(size / 32)), max(1, round(size / 16)))
+
+
 def icon_indices(size):
     """Black frame, light-grey square, a red plus with a small black square near its centre."""
     k, grey, red, dark_red, white, shade, pink = range(7)
+    frame, arm, lo, hi, bevel, s = _icon_geometry(size)
     img = np.full((size, size), grey, np.uint8)
-    img[0, :] = img[-1, :] = img[:, 0] = img[:, -1] = k
-    arm, lo, hi = (2, 3, 13) if size == 16 else (5, 5, 27)  # half-width and extent
+    img[:frame, :] = img[-frame:, :] = img[:, :frame] = img[:, -frame:] = k
     c = size // 2
     cross = np.zeros((size, size), bool)
     cross[c - arm:c + arm, lo:hi] = True
@@ -200,20 +219,25 @@ def icon_indices(size):
     img[cross] = red
     # Lit from the upper left: pale on the edges facing up and left, dark facing down and right.
     outside = ~cross
-    up = np.roll(outside, 1, axis=0)
-    left = np.roll(outside, 1, axis=1)
-    down = np.roll(outside, -1, axis=0)
-    right = np.roll(outside, -1, axis=1)
-    if size == 32:
+    up = left = down = right = np.zeros_like(cross)
+    for step in range(1, bevel + 1):
+        up = up | np.roll(outside, step, axis=0)
+        left = left | np.roll(outside, step, axis=1)
+        down = down | np.roll(outside, -step, axis=0)
+        right = right | np.roll(outside, -step, axis=1)
+    if size != 16:  # the 16's arms are too thin for both edges
         img[cross & (up | left)] = pink
     img[cross & (down | right)] = dark_red
-    s = 1 if size == 16 else 2
     img[c - s:c + s, c - s:c + s] = k
     return img
 
 
-def make_icon(icon_path, png_path):
+def make_icon(icon_path, png_path, theme_dir):
     images = [(icon_indices(16), ICON_PALETTE), (icon_indices(32), ICON_PALETTE)]
     formats.write_ico(icon_path, images)
-    big = np.array(ICON_PALETTE, np.uint8)[icon_indices(32)]
-    Image.fromarray(big).save(png_path, optimize=False)
+    palette = np.array(ICON_PALETTE, np.uint8)
+    Image.fromarray(palette[icon_indices(32)]).save(png_path, optimize=False)
+    for size in DESKTOP_ICON_SIZES:
+        out = theme_dir / f"{size}x{size}" / "apps" / "tarnovelle.png"
+        out.parent.mkdir(parents=True, exist_ok=True)
+        Image.fromarray(palette[icon_indices(size)]).save(out, optimize=False)

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Launches made together: ROUNDS times, COUNT copies of the real game started at the same
+# instant under one Xvfb. Each round exactly one game may run; every other launch must
+# find it, bring it forward and exit 0.
+#   launch_race_test.sh GAME [ROUNDS] [COUNT]
+set -euo pipefail
+game=$1
+rounds=${2:-20}
+count=${3:-4}
+
+work=$(mktemp -d)
+xvfb_pid=""
+pids=()
+cleanup() {
+    set +e
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+
+failures=0
+for ((round = 1; round <= rounds; ++round)); do
+    pids=()
+    # All start from one signal: each waits on the same fifo, opened for writing at once.
+    mkfifo "$work/go"
+    for ((i = 0; i < count; ++i)); do
+        ( read -r _ <"$work/go" || true; exec "$game" 2>"$work/err.$i" ) &
+        pids+=($!)
+    done
+    sleep 0.2
+    echo go >"$work/go"
+    rm "$work/go"
+    # The later launches have brought the first forward and left well within this time.
+    sleep 3
+    running=0
+    exited_ok=0
+    statuses=""
+    for pid in "${pids[@]}"; do
+        if kill -0 "$pid" 2>/dev/null; then
+            running=$((running + 1))
+        else
+            status=0
+            wait "$pid" || status=$?
+            statuses+=" $status"
+            [[ $status -eq 0 ]] && exited_ok=$((exited_ok + 1))
+        fi
+    done
+    windows=$(xdotool search --name '^Tarnovelle$' 2>/dev/null | wc -l)
+    if [[ $running -ne 1 || $exited_ok -ne $((count - 1)) || $windows -ne 1 ]]; then
+        echo "round $round: $running running, $exited_ok of the others exited 0 (exit codes:$statuses), $windows windows"
+        cat "$work"/err.* 2>/dev/null | sed 's/^/  stderr: /'
+        failures=$((failures + 1))
+    fi
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    pids=()
+    rm -f "$work"/err.*
+done
+echo "launch race: $rounds rounds of $count launches, $failures rounds without exactly one game"
+[[ $failures -eq 0 ]]
