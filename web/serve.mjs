@@ -1,5 +1,6 @@
 // Serves a folder of static files on localhost, as any static web host would:
-//   node serve.mjs FOLDER [PORT]     (PORT 0 picks a free one; the URL is printed)
+//   node serve.mjs FOLDER [PORT] [HOST]     (PORT 0 picks a free one; the URL is printed;
+//   HOST 0.0.0.0 listens on every address, for other devices on the network)
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -18,6 +19,7 @@ const TYPES = {
 // Absolute and without a trailing slash, so that the check below holds for every file in it.
 const folder = resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
+const host = process.argv[4] || '127.0.0.1';
 
 const server = createServer((request, response) => {
   let path;
@@ -47,6 +49,6 @@ const server = createServer((request, response) => {
   }
 });
 
-server.listen(port, '127.0.0.1', () => {
+server.listen(port, host, () => {
   console.log(`http://localhost:${server.address().port}/`);
 });
