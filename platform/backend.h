@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
+#include "platform/canvas.h"
+#include "platform/platform.h"
 
 struct InputEvent {
     // KEYS_RELEASED: the desktop window lost or regained the keyboard, so no key is held.
@@ -30,11 +31,6 @@ struct SoundClip {
 
 constexpr std::uint64_t NO_DEADLINE = ~std::uint64_t(0);
 
-// A part of the screen, in screen pixels: columns left..right-1, rows top..bottom-1.
-struct ScreenArea {
-    int left, top, right, bottom;
-};
-
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -44,7 +40,7 @@ public:
     virtual void Present(const Canvas& screen) = 0;
     // Shows the screen where only these areas changed since the last frame. A back end
     // that can send just those parts to the display says so here; the others show it all.
-    virtual void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
+    virtual void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
         (void)areas;
         Present(screen);
     }

@@ -105,7 +105,7 @@ public:
 
     bool OpenDisplay(std::string* error) override;
     void Present(const Canvas& screen) override;
-    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override;
+    void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override;
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
     std::uint64_t Now() override { return SDL_GetTicks64(); }
     void PlaySound(const SoundClip& clip) override;
@@ -273,8 +273,8 @@ void SdlBackend::Present(const Canvas& screen) {
     Redraw();
 }
 
-void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
-    for (const ScreenArea& area : areas) {
+void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
         if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
             area.bottom > SCREEN_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
             std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
@@ -299,7 +299,7 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea
     const ScreenPlacement place = PlaceScreen(target->w, target->h);
     std::vector<SDL_Rect> sent;
     sent.reserve(areas.size());
-    for (const ScreenArea& area : areas) {
+    for (const Rect& area : areas) {
         SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
         SDL_Rect to{place.left + area.left * place.scale, place.top + area.top * place.scale,
                     from.w * place.scale, from.h * place.scale};
