@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "tests/platform/sdl_testing.h"
 
 namespace {
 
