@@ -86,8 +86,7 @@ void ComposeArea(const Rect& area) {
         record = FindWindow(window);
         if (!record || !record->visible) continue;
         record->needsErase = false;
-        DrawChildren(screen, *record, ScreenRectOf(window),
-                     Intersect(VisibleClipOf(window), area));
+        DrawChildren(screen, *record, ScreenRectOf(window), Intersect(VisibleClipOf(window), area));
     }
     DrawShell(screen);
 }
@@ -128,8 +127,7 @@ void ComposeScreen() {
     // Only what really changed goes out: a repainted area often looks as it did.
     std::vector<Rect> changed;
     for (const Rect& area : areas)
-        if (CopyChangedArea(s.presented, screen, area))
-            changed.push_back(area);
+        if (CopyChangedArea(s.presented, screen, area)) changed.push_back(area);
     if (!changed.empty()) CurrentBackend().PresentAreas(screen, changed);
 }
 

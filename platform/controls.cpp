@@ -228,8 +228,7 @@ void DrawTick(Canvas& canvas, const Rect& box, const Rect& clip) {
     }
 }
 
-void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
-                    const Rect& clip) {
+void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect, const Rect& clip) {
     FillRect(canvas, rect, COLOUR_WHITE, clip);
     FrameRect(canvas, rect, COLOUR_BLACK, clip);
     const int height = rect.bottom - rect.top;
@@ -239,8 +238,7 @@ void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
               COLOUR_BLACK, clip);
     const std::string& text = combo.selected >= 0 ? combo.items[combo.selected] : combo.text;
     const Rect textRect{rect.left + TEXT_PADDING, rect.top, button.left - 1, rect.bottom};
-    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK,
-              Intersect(clip, textRect));
+    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK, Intersect(clip, textRect));
 }
 
 }  // namespace
@@ -418,8 +416,7 @@ void DrawControlFace(Canvas& canvas, const WindowRecord& control, const Rect& re
 
 }  // namespace
 
-void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                 const Rect& clip) {
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
     DrawControlFace(canvas, control, rect, clip);
     if (ShowsFocusMark(control)) DrawFocusMark(canvas, control, rect, clip);
 }

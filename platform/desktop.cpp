@@ -67,17 +67,16 @@ Window CreateWindow(std::string_view className, std::string_view title, std::uin
     const int right = defaultSize ? SCREEN_WIDTH : left + width;
     const int bottom = defaultSize ? WORK_AREA_BOTTOM : top + height;
     if (!OpenScreen()) return Window::NONE;
-    const Window window = NewTopLevelWindow(
-        WindowKind::PLAIN, windowClass->className, title, style, Rect{left, top, right, bottom},
-        owner, windowClass->procedure, windowClass->background);
+    const Window window = NewTopLevelWindow(WindowKind::PLAIN, windowClass->className, title, style,
+                                            Rect{left, top, right, bottom}, owner,
+                                            windowClass->procedure, windowClass->background);
     if (window == MainWindow()) AnnounceMainWindow(*windowClass, title);
     if (style & STYLE_VISIBLE) ShowWindow(window, SHOW_NORMAL);
     return window;
 }
 
 Window FindTopLevelWindow(std::string_view className, std::string_view title) {
-    if (const Window own = FindOwnTopLevelWindow(className, title); own != Window::NONE)
-        return own;
+    if (const Window own = FindOwnTopLevelWindow(className, title); own != Window::NONE) return own;
     if (OtherCopyRunning(className, title)) {
         desktop.otherCopyClass = className;
         desktop.otherCopyTitle = title;

@@ -171,8 +171,8 @@ void FillArrow(Canvas& canvas, int centreX, int centreY, int width, bool down, s
 }
 
 void CopyCanvas(Canvas& target, int x, int y, const Canvas& source, const Rect& clip) {
-    const Rect area = Intersect(
-        Intersect(Rect{x, y, x + source.width, y + source.height}, clip), Drawable(target));
+    const Rect area = Intersect(Intersect(Rect{x, y, x + source.width, y + source.height}, clip),
+                                Drawable(target));
     for (int ty = area.top; ty < area.bottom; ++ty)
         for (int tx = area.left; tx < area.right; ++tx)
             target.At(tx, ty) = source.At(tx - x, ty - y);
@@ -349,17 +349,17 @@ bool BlockCopy(Surface target, int x, int y, int width, int height, Surface sour
     const int fromY = from->onScreen ? from->originY + sourceY : sourceY;
     const Rect area =
         Intersect(Intersect(to->clip, Rect{to->originX + x, to->originY + y,
-                                               to->originX + x + width, to->originY + y + height}),
+                                           to->originX + x + width, to->originY + y + height}),
                   Drawable(screen));
     const int shiftX = fromX - (to->originX + x), shiftY = fromY - (to->originY + y);
-    const Rect readable = Intersect(
-        area, Rect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
+    const Rect readable =
+        Intersect(area, Rect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
     if (ClipEmpty(readable)) return true;
     if (pixels == &screen) {
         // Outside the area being composed the screen still holds the last frame, not
         // this one's lower layers: such a copy waits for a composition of the whole.
         const Rect read{readable.left + shiftX, readable.top + shiftY, readable.right + shiftX,
-                            readable.bottom + shiftY};
+                        readable.bottom + shiftY};
         const Rect inside = Intersect(read, ComposeClip());
         if (inside.left != read.left || inside.top != read.top || inside.right != read.right ||
             inside.bottom != read.bottom) {

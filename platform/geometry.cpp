@@ -15,8 +15,8 @@ bool ClipEmpty(const Rect& clip) {
 
 void AddArea(std::vector<Rect>& areas, Rect area, std::size_t capacity) {
     auto join = [](const Rect& a, const Rect& b) {
-        return Rect{std::min(a.left, b.left), std::min(a.top, b.top),
-                    std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+        return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
     };
     if (ClipEmpty(area)) return;
     for (bool merged = true; merged;) {

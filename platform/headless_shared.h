@@ -16,7 +16,6 @@
 
 namespace headless {
 
-
 // What the test hands to the program: input, or (when `work` is set) work to run on the
 // program's thread. A plain pair rather than a variant: GCC 12 misreads a variant
 // holding a std::function as used uninitialised.

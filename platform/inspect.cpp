@@ -1,6 +1,6 @@
 // What tests may read of windows and controls through the headless back end.
-#include "platform/headless.h"
 #include "platform/drawing.h"
+#include "platform/headless.h"
 #include "platform/shell.h"
 #include "platform/window_table.h"
 

@@ -69,11 +69,21 @@ TEST(PageCodes, InputKindsAndKeyConstantsMatchTheBackEnd) {
 
 TEST(PageCodes, NamedKeysAreTheKeysOfPlatformH) {
     const std::map<std::string, long> expected = {
-        {"Backspace", KEY_BACKSPACE}, {"Tab", KEY_TAB},          {"Enter", KEY_RETURN},
-        {"Alt", KEY_ALT},             {"Escape", KEY_ESCAPE},    {" ", KEY_SPACE},
-        {"PageUp", KEY_PAGE_UP},      {"PageDown", KEY_PAGE_DOWN}, {"End", KEY_END},
-        {"Home", KEY_HOME},           {"ArrowLeft", KEY_LEFT},   {"ArrowUp", KEY_UP},
-        {"ArrowRight", KEY_RIGHT},    {"ArrowDown", KEY_DOWN},   {"Insert", KEY_INSERT},
+        {"Backspace", KEY_BACKSPACE},
+        {"Tab", KEY_TAB},
+        {"Enter", KEY_RETURN},
+        {"Alt", KEY_ALT},
+        {"Escape", KEY_ESCAPE},
+        {" ", KEY_SPACE},
+        {"PageUp", KEY_PAGE_UP},
+        {"PageDown", KEY_PAGE_DOWN},
+        {"End", KEY_END},
+        {"Home", KEY_HOME},
+        {"ArrowLeft", KEY_LEFT},
+        {"ArrowUp", KEY_UP},
+        {"ArrowRight", KEY_RIGHT},
+        {"ArrowDown", KEY_DOWN},
+        {"Insert", KEY_INSERT},
         {"Delete", KEY_DELETE},
     };
     EXPECT_EQ(PageNamedKeys(PageScript()), expected);
