@@ -64,11 +64,6 @@ EM_JS(double, web_random_seed, (), {
 
 namespace {
 
-// What the page's input kinds mean here, in the order page.js numbers them.
-constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent::QUIT,
-                                                 InputEvent::RAISE,  InputEvent::KEY_DOWN,
-                                                 InputEvent::KEY_UP, InputEvent::KEYS_RELEASED};
-
 class WebBackend final : public Backend {
 public:
     WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
@@ -140,8 +135,8 @@ private:
         }
         int x = 0, y = 0, key = 0, held = 0;
         const int kind = web_next_input(&x, &y, &key, &held);
-        if (kind <= 0 || kind > int(std::size(PAGE_INPUT_KINDS))) return false;
-        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y, key, held};
+        if (kind <= 0 || kind > InputEvent::KEYS_RELEASED + 1) return false;
+        *event = InputEvent{InputEvent::Kind(kind - 1), x, y, key, held};
         return true;
     }
 
