@@ -12,8 +12,10 @@
 
 struct InputEvent {
     // KEYS_RELEASED: the desktop window lost or regained the keyboard, so no key is held.
-    enum Kind { TAP, QUIT, RAISE, KEY_DOWN, KEY_UP, KEYS_RELEASED } kind = TAP;
-    int x = 0;               // a tap's screen coordinates, 0..239
+    // A TAP is the pointer (mouse button, finger, pen) going down; RELEASE, its lifting
+    // over the screen, ends a drag.
+    enum Kind { TAP, QUIT, RAISE, KEY_DOWN, KEY_UP, KEYS_RELEASED, RELEASE } kind = TAP;
+    int x = 0;               // a tap's or release's screen coordinates, 0..239
     int y = 0;               // 0..319
     int key = 0;             // KEY_* of platform.h
     std::intptr_t held = 0;  // KEY_HELD_* of the modifier keys held with it

@@ -1,20 +1,13 @@
-// The SDL2 back end: a desktop window showing the screen at a whole scale factor.
+// The SDL2 back end: a desktop window showing the screen as large as it fits.
 #pragma once
 
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/screen_fit.h"
 
 std::unique_ptr<Backend> MakeSdlBackend();
 
-// Where the 240 × 320 screen sits in a window of the given size: the largest whole
-// scale factor that fits (at least 1), centred.
-struct ScreenPlacement {
-    int scale = 1;
-    int left = 0;
-    int top = 0;
-};
-ScreenPlacement PlaceScreen(int windowWidth, int windowHeight);
 // The scale factor a new window opens at on a display area of this size: the largest
 // that fills at most 90 % of it, and never below 2.
 int OpeningScale(int displayWidth, int displayHeight);
@@ -30,9 +23,10 @@ Size WindowSize();
 // What the window shows now, read back from its surface.
 Canvas WindowPixels();
 void ResizeWindow(int width, int height);
-// Queues a left click or a finger touch as the windowing system would.
-void PushClick(int windowX, int windowY);
-void PushTouch(float normalisedX, float normalisedY);
+// Queues a left button or a finger going down (or, with `down` false, lifting) as the
+// windowing system would.
+void PushClick(int windowX, int windowY, bool down = true);
+void PushTouch(float normalisedX, float normalisedY, bool down = true);
 // Queues a key going down or up, as the windowing system would: the key by SDL's name
 // for it ("F10", "Left Alt"), the modifiers held as KEY_HELD_* flags.
 void PushKey(const char* sdlName, bool down, std::intptr_t held = 0);
