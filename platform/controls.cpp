@@ -265,6 +265,11 @@ bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t sty
     return false;
 }
 
+bool IsTappablePicture(const WindowRecord& control) {
+    return control.kind == WindowKind::PICTURE && (control.style & STATIC_NOTIFY) &&
+           control.visible && control.enabled;
+}
+
 bool TakesFocus(const WindowRecord& control) {
     if (!control.enabled) return false;
     if (control.style & STYLE_TABSTOP) return true;

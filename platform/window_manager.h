@@ -160,6 +160,8 @@ void HandleKeyInput(const InputEvent& event);
 void TapMovesFocus(Window window);
 // Whether a control takes the focus: a tab stop, or a picture that answers taps.
 bool TakesFocus(const WindowRecord& control);
+// A picture that tells its dialog of taps (the board's cells), shown and enabled.
+bool IsTappablePicture(const WindowRecord& control);
 // The next control that takes the focus in the window's tab order after `from` (before
 // it, going backwards), round the end; NONE when none does.
 Window NextTabStop(Window window, Window from, bool backwards);
