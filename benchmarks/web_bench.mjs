@@ -1,10 +1,11 @@
 // The browser build's costs, measured in Debian's headless chromium from a local server:
-//   node benchmarks/web_bench.mjs SITE_FOLDER      (./web.sh or scripts/build_web.sh makes it)
+//   node benchmarks/web_bench.mjs SITE_FOLDER [RUNS]  (./web.sh or scripts/build_web.sh makes it)
 // - bytes of a first visit: every file of the site (the service worker fetches them all),
 //   as sent raw, gzip-compressed and Brotli-compressed, as a static host would send them;
 // - load to the first splash frame: from the start of navigation to the first frame put
 //   on the canvas, on a first visit (empty cache) and on a second one (service worker);
-// - tap to the changed frame: from the pointer event to the frame it changed.
+// - tap to the changed frame: from the pointer event to the frame it changed, for the
+//   splash's tap (the first, which also starts the sound) and for later taps.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, relative } from 'node:path';
@@ -23,7 +24,7 @@ if (!site) {
   console.error('usage: node benchmarks/web_bench.mjs SITE_FOLDER');
   process.exit(2);
 }
-const RUNS = 15;
+const RUNS = Number(process.argv[3]) || 15;
 
 function filesOf(folder) {
   return readdirSync(folder).flatMap((name) => {
@@ -60,6 +61,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
 const firstVisits = [];
 const secondVisits = [];
 const taps = [];
+const firstTaps = [];
 for (let run = 0; run < RUNS; ++run) {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
   const page = await context.newPage();
@@ -70,8 +72,14 @@ for (let run = 0; run < RUNS; ++run) {
   await page.reload();
   await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
   secondVisits.push(await page.evaluate(() => window.tarnovelle.firstFrameAt));
-  // Splash, Game, New Game; then a marble picked and put down again, tap after tap.
-  for (const [x, y] of [[120, 150], [25, 308], [40, 234]]) await tap(page, x, y);
+  await page.waitForFunction(() => window.tarnovelle.waiting && window.tarnovelle.queued() === 0);
+  const splashFrames = await page.evaluate(() => window.tarnovelle.frames);
+  await tap(page, 120, 150);
+  await page.waitForFunction((before) => window.tarnovelle.frames > before &&
+    window.tarnovelle.waiting, splashFrames);
+  firstTaps.push(await page.evaluate(() => window.tarnovelle.lastFrameAt - window.tarnovelle.lastTapAt));
+  // Game, New Game; then a marble picked and put down again, tap after tap.
+  for (const [x, y] of [[25, 308], [40, 234]]) await tap(page, x, y);
   await page.waitForFunction(() => window.tarnovelle.waiting && window.tarnovelle.queued() === 0);
   for (let i = 0; i < 4; ++i) {
     const frames = await page.evaluate(() => window.tarnovelle.frames);
@@ -87,4 +95,5 @@ await server.stop();
 const ms = (values) => `median ${median(values).toFixed(1)} ms, best ${Math.min(...values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
 console.log(`load to the first splash frame, first visit:  ${ms(firstVisits)} (${RUNS} runs)`);
 console.log(`load to the first splash frame, second visit: ${ms(secondVisits)} (${RUNS} runs)`);
+console.log(`first tap (the splash's) to its frame:        ${ms(firstTaps)} (${firstTaps.length} taps)`);
 console.log(`tap to the changed frame:                     ${ms(taps)} (${taps.length} taps)`);

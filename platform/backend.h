@@ -13,11 +13,13 @@
 
 struct InputEvent {
     // KEYS_RELEASED: the desktop window lost or regained the keyboard, so no key is held.
+    // A TAP is the pointer (mouse button, finger, pen) going down; RELEASE, its lifting
+    // over the screen, ends a drag.
     // The numbers are the ones web/page.js sends (tests/platform/page_codes_test.cpp holds
     // the page to them, as to the KEY_* codes of platform.h).
-    enum Kind { TAP = 0, QUIT = 1, RAISE = 2, KEY_DOWN = 3, KEY_UP = 4, KEYS_RELEASED = 5 };
+    enum Kind { TAP = 0, QUIT = 1, RAISE = 2, KEY_DOWN = 3, KEY_UP = 4, KEYS_RELEASED = 5, RELEASE = 6 };
     Kind kind = TAP;
-    int x = 0;               // a tap's screen coordinates, 0..239
+    int x = 0;               // a tap's or release's screen coordinates, 0..239
     int y = 0;               // 0..319
     int key = 0;             // KEY_* of platform.h
     std::intptr_t held = 0;  // KEY_HELD_* of the modifier keys held with it

@@ -1,5 +1,5 @@
 // The SDL2 back end: one resizable desktop window that shows the screen through its
-// window surface at a whole scale factor, SDL's event queue for input, one audio voice.
+// window surface as large as it fits, SDL's event queue for input, one audio voice.
 #include "platform/backend_sdl.h"
 
 #include <SDL.h>
@@ -174,8 +174,9 @@ private:
     bool StartEvents();
     bool StartVideo(std::string* error);
     bool Translate(const SDL_Event& sdlEvent, InputEvent* event);
-    bool TapAtWindowPoint(float windowX, float windowY, InputEvent* event);
+    bool PointerAt(InputEvent::Kind kind, float windowX, float windowY, InputEvent* event);
     void Redraw();
+    void DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place);
     void ApplyIcon();
     bool StartAudio();
     void StopAudio();
@@ -189,6 +190,10 @@ private:
     // The last frame, kept so that an exposed or resized window can be drawn again.
     Canvas frame_;
     SDL_Surface* frameSurface_ = nullptr;  // wraps frame_'s pixels
+    // Between whole factors: the frame repeated to the next whole factor, and that
+    // smoothed down to the fitting size, kept from one frame to the next.
+    SDL_Surface* enlarged_ = nullptr;
+    SDL_Surface* fitted_ = nullptr;
     // The window surface last drawn whole, and its size: only into that one may parts
     // of a frame go (a resized window gets a new surface, surround and all).
     SDL_Surface* drawnSurface_ = nullptr;
@@ -223,6 +228,8 @@ SdlBackend::~SdlBackend() {
     StopAudio();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    if (enlarged_ != nullptr) SDL_FreeSurface(enlarged_);
+    if (fitted_ != nullptr) SDL_FreeSurface(fitted_);
     drawnSurface_ = nullptr;
     if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -359,14 +366,17 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& are
     }
     if (window_ == nullptr) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
+    const ScreenPlacement place = PlaceScreen(target != nullptr ? target->w : 0,
+                                              target != nullptr ? target->h : 0);
+    // Between whole factors a pixel's blend reaches into its neighbours: the frame is
+    // smoothed whole again.
     if (target == nullptr || frameSurface_ == nullptr || target != drawnSurface_ ||
-        target->w != drawnWidth_ || target->h != drawnHeight_) {
+        target->w != drawnWidth_ || target->h != drawnHeight_ || !place.whole) {
         Redraw();
         return;
     }
     // Each area scaled on its own lands on exactly the pixels a scaled whole frame would
     // give it, and only those rectangles go to the display.
-    const ScreenPlacement place = PlaceScreen(target->w, target->h);
     std::vector<SDL_Rect> sent;
     sent.reserve(areas.size());
     for (const Rect& area : areas) {
@@ -397,10 +407,35 @@ void SdlBackend::Redraw() {
     SDL_FillRect(target, nullptr,
                  SDL_MapRGB(target->format, (SURROUND_COLOUR >> 16) & 0xFF,
                             (SURROUND_COLOUR >> 8) & 0xFF, SURROUND_COLOUR & 0xFF));
-    // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
-    SDL_Rect to{place.left, place.top, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale};
-    SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+    if (place.whole) {
+        // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
+        SDL_Rect to{place.left, place.top, place.width, place.height};
+        SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+    } else {
+        DrawSharpBilinear(target, place);
+    }
     SDL_UpdateWindowSurface(window_);
+}
+
+// Smoothing the screen straight to a size between whole factors would blur every edge
+// over several pixels, and nearest sampling would make rows and columns uneven. Repeating
+// each pixel to the next whole factor first and smoothing that down blends only where two
+// screen pixels meet, over at most one device pixel.
+void SdlBackend::DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place) {
+    const auto fresh = [](SDL_Surface*& surface, int width, int height) {
+        if (surface != nullptr && surface->w == width && surface->h == height) return true;
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        return surface != nullptr;
+    };
+    if (!fresh(enlarged_, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale) ||
+        !fresh(fitted_, place.width, place.height)) {
+        return;
+    }
+    SDL_BlitScaled(frameSurface_, nullptr, enlarged_, nullptr);
+    if (SDL_SoftStretchLinear(enlarged_, nullptr, fitted_, nullptr) != 0) return;
+    SDL_Rect to{place.left, place.top, place.width, place.height};
+    SDL_BlitSurface(fitted_, nullptr, target, &to);  // converts to a 16-bit screen's format
 }
 
 bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
@@ -453,12 +488,15 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             *event = InputEvent{InputEvent::QUIT};
             return true;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
             // SDL also turns a touch into a mouse click; the touch is taken as it is.
             if (sdlEvent.button.button != SDL_BUTTON_LEFT ||
                 sdlEvent.button.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
-            return TapAtWindowPoint(float(sdlEvent.button.x), float(sdlEvent.button.y), event);
+            return PointerAt(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP
+                                                                  : InputEvent::RELEASE,
+                             float(sdlEvent.button.x), float(sdlEvent.button.y), event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
@@ -471,12 +509,15 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
                                 KeysHeld(sdlEvent.key.keysym.mod)};
             return true;
         }
-        case SDL_FINGERDOWN: {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
             if (window_ == nullptr) return false;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            return TapAtWindowPoint(sdlEvent.tfinger.x * float(width),
-                                    sdlEvent.tfinger.y * float(height), event);
+            return PointerAt(sdlEvent.type == SDL_FINGERDOWN ? InputEvent::TAP
+                                                             : InputEvent::RELEASE,
+                             sdlEvent.tfinger.x * float(width),
+                             sdlEvent.tfinger.y * float(height), event);
         }
         case SDL_WINDOWEVENT:
             switch (sdlEvent.window.event) {
@@ -499,7 +540,8 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
     }
 }
 
-bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* event) {
+bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY,
+                           InputEvent* event) {
     if (window_ == nullptr) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return false;
@@ -510,14 +552,10 @@ bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* even
     if (width <= 0 || height <= 0) return false;
     const float pixelX = windowX * float(target->w) / float(width);
     const float pixelY = windowY * float(target->h) / float(height);
-    const ScreenPlacement place = PlaceScreen(target->w, target->h);
-    const float screenX = (pixelX - float(place.left)) / float(place.scale);
-    const float screenY = (pixelY - float(place.top)) / float(place.scale);
-    // The surround is not the screen: taps there are dropped.
-    if (screenX < 0 || screenY < 0 || screenX >= SCREEN_WIDTH || screenY >= SCREEN_HEIGHT) {
-        return false;
-    }
-    *event = InputEvent{InputEvent::TAP, int(screenX), int(screenY)};
+    // The surround is not the screen: presses and releases there are dropped.
+    int x = 0, y = 0;
+    if (!ScreenPointAt(PlaceScreen(target->w, target->h), pixelX, pixelY, &x, &y)) return false;
+    *event = InputEvent{kind, x, y};
     return true;
 }
 
@@ -707,14 +745,6 @@ std::unique_ptr<Backend> MakeSdlBackend() {
 // The desktop executable links this back end: it is the program's own.
 std::unique_ptr<Backend> MakeDefaultBackend() {
     return MakeSdlBackend();
-}
-
-ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
-    ScreenPlacement place;
-    place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / SCREEN_HEIGHT));
-    place.left = (windowWidth - SCREEN_WIDTH * place.scale) / 2;
-    place.top = (windowHeight - SCREEN_HEIGHT * place.scale) / 2;
-    return place;
 }
 
 int OpeningScale(int displayWidth, int displayHeight) {

@@ -1,22 +1,15 @@
-// The SDL2 back end: a desktop window showing the screen at a whole scale factor.
+// The SDL2 back end: a desktop window showing the screen as large as it fits.
 #pragma once
 
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/screen_fit.h"
 
 struct SDL_Window;
 
 std::unique_ptr<Backend> MakeSdlBackend();
 
-// Where the 240 × 320 screen sits in a window of the given size: the largest whole
-// scale factor that fits (at least 1), centred.
-struct ScreenPlacement {
-    int scale = 1;
-    int left = 0;
-    int top = 0;
-};
-ScreenPlacement PlaceScreen(int windowWidth, int windowHeight);
 // The scale factor a new window opens at on a display area of this size: the largest
 // that fills at most 90 % of it, and never below 2.
 int OpeningScale(int displayWidth, int displayHeight);

@@ -1,4 +1,4 @@
-// The browser back end: the screen on a canvas, pointer events as taps, key presses as
+// The browser back end: the screen on a canvas, pointer presses and releases, key presses as
 // on the desktop, Web Audio for sounds. The page's script (web/page.js) owns the canvas,
 // the input queue and the audio context; this file reaches them through Module.web.
 // Waiting for input awaits a promise that the next pointer or key event or the deadline

@@ -72,6 +72,11 @@ void Session::Tap(int x, int y) {
     state_->Deliver(InputEvent{InputEvent::TAP, x, y});
 }
 
+void Session::Drag(int fromX, int fromY, int toX, int toY) {
+    state_->Deliver(InputEvent{InputEvent::TAP, fromX, fromY});
+    state_->Deliver(InputEvent{InputEvent::RELEASE, toX, toY});
+}
+
 void Session::Key(int key, LParam held) {
     if (held & KEY_HELD_ALT) KeyDown(KEY_ALT, held);
     KeyDown(key, held);

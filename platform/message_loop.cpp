@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/window_table.h"
@@ -31,6 +32,7 @@ struct State {
     std::array<TimerRecord, TIMER_CAPACITY> timers;
     int composeRounds = 0;
     LoopHooks hooks;
+    Window pressedPicture = Window::NONE;  // where the pointer went down, when a drag may follow
 };
 
 std::unique_ptr<State> state;
@@ -94,21 +96,53 @@ std::uint64_t NextDeadline() {
 
 // ---- Input ----
 
+void TapWindow(Window target, int x, int y) {
+    if (const auto tapped = S().hooks.tapped) tapped(target);
+    const Rect rect = ScreenRectOf(target);
+    PostMessage(target, MSG_TAP, 0, LParam((x - rect.left) | ((y - rect.top) << 16)));
+}
+
+// A picture that tells its dialog of taps (the board's cells), shown and enabled.
+bool AnswersTaps(Window window) {
+    const WindowRecord* record = FindWindow(window);
+    return record != nullptr && record->kind == WindowKind::PICTURE &&
+           (record->style & STATIC_NOTIFY) && record->visible && record->enabled;
+}
+
+// Drag to tap: a press on one picture that answers taps and a release on another beside it
+// (in the same dialog) are a tap on each, so that a marble slid onto a hole jumps as two
+// taps would make it. Only such pictures: a slide across buttons or menus taps once, as
+// it always did, and a release where the press was adds nothing to its tap.
+void PointerReleased(int x, int y) {
+    const Window pressed = std::exchange(S().pressedPicture, Window::NONE);
+    if (pressed == Window::NONE || !AnswersTaps(pressed)) return;
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
+    const Window target = WindowAtPoint(x, y, true);
+    if (target == pressed || !AnswersTaps(target) ||
+        FindWindow(target)->parent != FindWindow(pressed)->parent) {
+        return;
+    }
+    TapWindow(target, x, y);
+}
+
 void HandleInput(const InputEvent& event) {
-    const LoopHooks& hooks = S().hooks;
+    State& s = S();
+    const LoopHooks& hooks = s.hooks;
     switch (event.kind) {
         case InputEvent::TAP: {
+            s.pressedPicture = Window::NONE;
             if (event.x < 0 || event.y < 0 || event.x >= SCREEN_WIDTH || event.y >= SCREEN_HEIGHT)
                 return;
             if (hooks.shellTap && hooks.shellTap(event.x, event.y)) return;
             const Window target = WindowAtPoint(event.x, event.y, true);
             if (target == Window::NONE) return;
-            if (hooks.tapped) hooks.tapped(target);
-            const Rect rect = ScreenRectOf(target);
-            const LParam point = LParam((event.x - rect.left) | ((event.y - rect.top) << 16));
-            PostMessage(target, MSG_TAP, 0, point);
+            if (AnswersTaps(target)) s.pressedPicture = target;
+            TapWindow(target, event.x, event.y);
             return;
         }
+        case InputEvent::RELEASE:
+            PointerReleased(event.x, event.y);
+            return;
         case InputEvent::QUIT:
             // The desktop's close button asks the main window, as a close box on it would;
             // with no window left to ask, the program just ends.

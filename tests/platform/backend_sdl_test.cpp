@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/backend.h"
@@ -20,24 +21,52 @@ namespace {
 
 constexpr int TONE = 901;  // a 200 ms clip in tests/platform/resources
 
-TEST(ScreenPlacement, LargestWholeFactorCentred) {
-    struct Case {
-        int width, height;
-        ScreenPlacement expected;
-    };
-    const Case cases[] = {
-        {240, 320, {1, 0, 0}},      // the smallest window
-        {480, 640, {2, 0, 0}},      // exactly 2×
-        {500, 700, {2, 10, 30}},    // extra space shared on both sides
-        {719, 960, {2, 119, 160}},  // 3× fits down but not across
-        {1000, 1000, {3, 140, 20}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const ScreenPlacement place = PlaceScreen(c.width, c.height);
-        EXPECT_EQ(place.scale, c.expected.scale);
-        EXPECT_EQ(place.left, c.expected.left);
-        EXPECT_EQ(place.top, c.expected.top);
+// The sizing rule against the cases the page's twin of it is held to as well.
+TEST(ScreenPlacement, TheSharedCases) {
+    std::ifstream file(std::string(TARNOVELLE_SOURCE_DIR) + "/tests/platform/screen_fit_cases.txt");
+    ASSERT_TRUE(file) << "no screen_fit_cases.txt";
+    int count = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int width = 0, height = 0, whole = 0;
+        ScreenPlacement want;
+        ASSERT_TRUE(fields >> width >> height >> want.scale >> whole >> want.left >> want.top >>
+                    want.width >> want.height)
+            << line;
+        SCOPED_TRACE(line);
+        const ScreenPlacement place = PlaceScreen(width, height);
+        EXPECT_EQ(place.scale, want.scale);
+        EXPECT_EQ(place.whole, whole != 0);
+        EXPECT_EQ(place.left, want.left);
+        EXPECT_EQ(place.top, want.top);
+        EXPECT_EQ(place.width, want.width);
+        EXPECT_EQ(place.height, want.height);
+        ++count;
+    }
+    EXPECT_GE(count, 10) << "the file was read to its end";
+}
+
+// The middle of every screen pixel, as the window shows it, leads back to that pixel, and
+// the surround's first pixels to none.
+TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
+    for (const auto& [width, height] : {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const ScreenPlacement place = PlaceScreen(width, height);
+        const float across = float(place.width) / SCREEN_WIDTH;
+        const float down = float(place.height) / SCREEN_HEIGHT;
+        int x = -1, y = -1;
+        for (int i = 0; i < SCREEN_HEIGHT; ++i) {
+            const int column = i * SCREEN_WIDTH / SCREEN_HEIGHT;
+            ASSERT_TRUE(ScreenPointAt(place, place.left + (float(column) + 0.5f) * across,
+                                      place.top + (float(i) + 0.5f) * down, &x, &y));
+            ASSERT_EQ(x, column);
+            ASSERT_EQ(y, i);
+        }
+        EXPECT_FALSE(ScreenPointAt(place, float(place.left) - 0.5f, float(place.top), &x, &y));
+        EXPECT_FALSE(ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
+        EXPECT_TRUE(ScreenPointAt(place, float(place.left), float(place.top), &x, &y));
+        EXPECT_EQ(x, 0);
     }
 }
 
@@ -109,23 +138,95 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     };
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale);
 
-    // Larger, but not enough for the next factor: same factor, centred, surround dark.
-    const int width = SCREEN_WIDTH * scale + 100, height = SCREEN_HEIGHT * scale + 60;
+    // Larger, but within a few per cent of the factor: same factor, centred, surround dark.
+    const int width = SCREEN_WIDTH * scale + 16, height = SCREEN_HEIGHT * scale + 20;
     sdl_testing::ResizeWindow(width, height);
     Settle(backend);
     const Canvas resized = sdl_testing::WindowPixels();
     ASSERT_EQ(resized.width, width);
     ASSERT_EQ(resized.height, height);
-    expectShown(resized, 50, 30, scale);
+    expectShown(resized, 8, 10, scale);
     const std::uint32_t surround = resized.At(0, 0);
     EXPECT_LT(surround & 0xFF, 0x80u) << "a dark surround";
     EXPECT_EQ(resized.At(width - 1, height - 1), surround);
-    EXPECT_EQ(resized.At(49, 30), surround);
+    EXPECT_EQ(resized.At(7, 10), surround);
 
     // Large enough for one factor more.
     sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), SCREEN_HEIGHT * (scale + 1));
     Settle(backend);
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
+}
+
+// At 800 × 600 no whole factor comes near the fit: the screen fills the height, sharp
+// bilinear, and every press and release at a pixel's scaled middle lands on that pixel.
+TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixelOfBlend) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    sdl_testing::ResizeWindow(800, 600);
+    Settle(backend);
+    const ScreenPlacement place = PlaceScreen(800, 600);
+    ASSERT_FALSE(place.whole);
+    ASSERT_EQ(place.width, 450);
+    ASSERT_EQ(place.height, 600);
+    // Stripes one pixel wide, across and then down: every edge between two pixels is one
+    // between red and blue, whose blends are purples, none of them the grey surround.
+    constexpr std::uint32_t RED = 0xFF0000, BLUE = 0x0000FF;
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "columns" : "rows");
+        Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = (across ? x : y) % 2 ? RED : BLUE;
+        backend.Present(screen);
+        const Canvas window = sdl_testing::WindowPixels();
+        ASSERT_EQ(window.width, 800);
+        const std::uint32_t surround = window.At(0, 0);
+        EXPECT_EQ(window.At(place.left - 1, 300), surround);
+        EXPECT_EQ(window.At(place.left + place.width, 300), surround);
+        // Along a line through the stripes: each edge blended over one device pixel at most.
+        const int length = across ? place.width : place.height;
+        int blended = 0;
+        bool lastBlended = false;
+        for (int i = 0; i < length; ++i) {
+            const std::uint32_t pixel =
+                across ? window.At(place.left + i, 300) : window.At(place.left + 200, place.top + i);
+            ASSERT_NE(pixel, surround) << "at " << i;
+            const bool blend = pixel != RED && pixel != BLUE;
+            ASSERT_FALSE(blend && lastBlended) << "two blended pixels side by side at " << i;
+            blended += blend;
+            lastBlended = blend;
+        }
+        EXPECT_LT(blended, across ? SCREEN_WIDTH : SCREEN_HEIGHT) << "one blended pixel an edge";
+        // The middle of each pixel shows it, near enough: any blend there is slight.
+        for (int y = 0; y < SCREEN_HEIGHT; y += 7) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const std::uint32_t shown = window.At(place.left + int((x + 0.5) * 450 / 240),
+                                                      place.top + int((y + 0.5) * 600 / 320));
+                const int want = int(screen.At(x, y) & 0xFF), got = int(shown & 0xFF);
+                ASSERT_LE(std::abs(want - got), 16) << "screen pixel " << x << ", " << y;
+            }
+        }
+    }
+
+    for (const bool down : {true, false}) {
+        for (int i = 0; i < SCREEN_HEIGHT; ++i) {
+            const int x = i * SCREEN_WIDTH / SCREEN_HEIGHT;
+            sdl_testing::PushClick(place.left + int((x + 0.5) * 450 / 240),
+                                   place.top + int((i + 0.5) * 600 / 320), down);
+            InputEvent event;
+            ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+            ASSERT_EQ(event.kind, down ? InputEvent::TAP : InputEvent::RELEASE);
+            ASSERT_EQ(event.x, x);
+            ASSERT_EQ(event.y, i);
+        }
+    }
+    sdl_testing::PushClick(place.left - 1, 300, false);  // lifted over the surround
+    sdl_testing::PushTouch(0.5f, 0.5f, false);
+    InputEvent event;
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+    EXPECT_EQ(event.kind, InputEvent::RELEASE);
+    EXPECT_EQ(event.x, SCREEN_WIDTH / 2);
+    EXPECT_EQ(event.y, SCREEN_HEIGHT / 2);
 }
 
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
@@ -134,7 +235,7 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 100, SCREEN_HEIGHT * scale + 60);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, SCREEN_HEIGHT * scale + 20);
     Settle(backend);
     Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
@@ -150,7 +251,7 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     const Canvas window = sdl_testing::WindowPixels();
     for (int y = 0; y < SCREEN_HEIGHT * scale; ++y) {
         for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
-            ASSERT_EQ(window.At(50 + x, 30 + y), screen.At(x / scale, y / scale))
+            ASSERT_EQ(window.At(8 + x, 10 + y), screen.At(x / scale, y / scale))
                 << "window pixel " << x << ", " << y << " of the screen";
         }
     }
@@ -161,7 +262,7 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
-    const int left = 100, top = 50;
+    const int left = 8, top = 10;
     sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, SCREEN_HEIGHT * scale + 2 * top);
     Settle(backend);
 

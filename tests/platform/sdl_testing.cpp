@@ -35,21 +35,21 @@ void ResizeWindow(int width, int height) {
     SDL_SetWindowSize(OpenSdlWindow(), width, height);
 }
 
-void PushClick(int windowX, int windowY) {
+void PushClick(int windowX, int windowY, bool down) {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = SDL_GetWindowID(OpenSdlWindow());
     event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = windowX;
     event.button.y = windowY;
     SDL_PushEvent(&event);
 }
 
-void PushTouch(float normalisedX, float normalisedY) {
+void PushTouch(float normalisedX, float normalisedY, bool down) {
     SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
+    event.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
     event.tfinger.windowID = SDL_GetWindowID(OpenSdlWindow());
     event.tfinger.x = normalisedX;
     event.tfinger.y = normalisedY;

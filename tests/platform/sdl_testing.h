@@ -16,9 +16,10 @@ Size WindowSize();
 // What the window shows now, read back from its surface.
 Canvas WindowPixels();
 void ResizeWindow(int width, int height);
-// Queues a left click or a finger touch as the windowing system would.
-void PushClick(int windowX, int windowY);
-void PushTouch(float normalisedX, float normalisedY);
+// Queues a left button or a finger going down (or, with `down` false, lifting) as the
+// windowing system would.
+void PushClick(int windowX, int windowY, bool down = true);
+void PushTouch(float normalisedX, float normalisedY, bool down = true);
 // Queues a key going down or up, as the windowing system would: the key by SDL's name
 // for it ("F10", "Left Alt"), the modifiers held as KEY_HELD_* flags.
 void PushKey(const char* sdlName, bool down, std::intptr_t held = 0);
