@@ -20,18 +20,6 @@ void NoteKeyUsed() {
     MarkScreenDirty();
 }
 
-bool TakesFocus(const WindowRecord& control) {
-    if (!control.enabled) return false;
-    if (control.style & STYLE_TABSTOP) return true;
-    return (control.kind == WindowKind::PICTURE || control.kind == WindowKind::STATIC_TEXT) &&
-           (control.style & STATIC_NOTIFY);
-}
-
-void TapMovesFocus(Window window) {
-    const WindowRecord* record = FindWindow(window);
-    if (record && IsControl(record->kind) && TakesFocus(*record)) SetFocus(window);
-}
-
 Window NextTabStop(Window window, Window from, bool backwards) {
     const WindowRecord* record = FindWindow(window);
     if (!record) return Window::NONE;
