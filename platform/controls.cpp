@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "platform/drawing.h"
 #include "platform/geometry.h"
@@ -32,7 +33,7 @@ constexpr int SCROLL_BAR_WIDTH = 13;
 constexpr int TEXT_PADDING = 3;
 constexpr std::uint32_t COLOUR_TRACK = 0xEEEEEE;
 
-// The one open drop-down list.
+// A combo box's drop-down list while it is open.
 struct OpenList {
     Window combo = Window::NONE;
     Rect rect;     // screen pixels, border included
@@ -40,7 +41,17 @@ struct OpenList {
     int top = 0;   // index of the first row shown
     int hot = -1;  // the highlighted row: the selection, moved by the arrow keys
 };
-OpenList openList;
+
+struct State {
+    OpenList list;  // the one open drop-down list; combo NONE while none is
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 int ItemHeight() {
     return TextLineHeight() + 4;
@@ -53,19 +64,21 @@ void SendCommand(const WindowRecord& control, std::uint32_t notification) {
 }
 
 bool Scrolls(const WindowRecord& combo) {
-    return int(combo.items.size()) > openList.rows;
+    return int(combo.items.size()) > S().list.rows;
 }
 
 void ScrollListTo(const WindowRecord& combo, int top) {
-    top = std::clamp(top, 0, std::max(0, int(combo.items.size()) - openList.rows));
-    if (top != openList.top) {
-        openList.top = top;
+    OpenList& list = S().list;
+    top = std::clamp(top, 0, std::max(0, int(combo.items.size()) - list.rows));
+    if (top != list.top) {
+        list.top = top;
         MarkScreenDirty();
     }
 }
 
 // The list drops below the field, or rises above it when it would run past the work area.
 void OpenComboList(const WindowRecord& combo) {
+    OpenList& list = S().list;
     if (combo.items.empty()) return;
     const Window window = HandleOf(combo);
     const Rect field = ScreenRectOf(window);
@@ -77,7 +90,7 @@ void OpenComboList(const WindowRecord& combo) {
     int top = field.bottom - 1;
     if (top + height > WORK_AREA_BOTTOM && field.top + 1 - height >= WORK_AREA_TOP)
         top = field.top + 1 - height;
-    openList =
+    list =
         OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0, combo.selected};
     ScrollListTo(combo, combo.selected);
     MarkScreenDirty();
@@ -88,7 +101,8 @@ struct ScrollBarParts {
 };
 
 ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
-    const Rect& r = openList.rect;
+    const OpenList& list = S().list;
+    const Rect& r = list.rect;
     ScrollBarParts parts;
     parts.bar = Rect{r.right - 1 - SCROLL_BAR_WIDTH, r.top + 1, r.right - 1, r.bottom - 1};
     parts.up =
@@ -97,9 +111,9 @@ ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
                       parts.bar.bottom};
     const int track = parts.down.top - parts.up.bottom;
     const int count = int(combo.items.size());
-    const int thumb = std::max(8, track * openList.rows / std::max(1, count));
-    const int travel = std::max(1, count - openList.rows);
-    const int offset = (track - thumb) * openList.top / travel;
+    const int thumb = std::max(8, track * list.rows / std::max(1, count));
+    const int travel = std::max(1, count - list.rows);
+    const int offset = (track - thumb) * list.top / travel;
     parts.thumb = Rect{parts.bar.left, parts.up.bottom + offset, parts.bar.right,
                        parts.up.bottom + offset + thumb};
     return parts;
@@ -118,11 +132,12 @@ void ChooseListRow(WindowRecord& combo, int index) {
 }
 
 void MoveListHighlight(const WindowRecord& combo, int hot) {
+    OpenList& list = S().list;
     hot = std::clamp(hot, 0, int(combo.items.size()) - 1);
-    if (hot == openList.hot) return;
-    openList.hot = hot;
-    if (hot < openList.top) ScrollListTo(combo, hot);
-    if (hot >= openList.top + openList.rows) ScrollListTo(combo, hot - openList.rows + 1);
+    if (hot == list.hot) return;
+    list.hot = hot;
+    if (hot < list.top) ScrollListTo(combo, hot);
+    if (hot >= list.top + list.rows) ScrollListTo(combo, hot - list.rows + 1);
     MarkScreenDirty();
 }
 
@@ -466,26 +481,28 @@ void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, 
 }
 
 bool ComboListOpen() {
-    if (openList.combo == Window::NONE) return false;
-    if (!IsWindowVisible(openList.combo)) CloseComboList();
-    return openList.combo != Window::NONE;
+    OpenList& list = S().list;
+    if (list.combo == Window::NONE) return false;
+    if (!IsWindowVisible(list.combo)) CloseComboList();
+    return list.combo != Window::NONE;
 }
 
 void DrawComboList(Canvas& canvas) {
+    const OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    const WindowRecord& combo = *FindWindow(openList.combo);
-    const Rect& r = openList.rect;
+    const WindowRecord& combo = *FindWindow(list.combo);
+    const Rect& r = list.rect;
     const Rect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, r, COLOUR_WHITE, clip);
     FrameRect(canvas, r, COLOUR_BLACK, clip);
     const bool scrolls = Scrolls(combo);
     const int rowRight = scrolls ? r.right - 1 - SCROLL_BAR_WIDTH : r.right - 1;
-    for (int row = 0; row < openList.rows; ++row) {
-        const int index = openList.top + row;
+    for (int row = 0; row < list.rows; ++row) {
+        const int index = list.top + row;
         if (index >= int(combo.items.size())) break;
         const Rect rowRect{r.left + 1, r.top + 1 + row * ItemHeight(), rowRight,
                            r.top + 1 + (row + 1) * ItemHeight()};
-        const bool chosen = index == openList.hot;
+        const bool chosen = index == list.hot;
         if (chosen) FillRect(canvas, rowRect, COLOUR_NAVY, clip);
         const Rect textRect{rowRect.left + TEXT_PADDING - 1, rowRect.top, rowRect.right,
                             rowRect.bottom};
@@ -517,9 +534,10 @@ void DrawComboList(Canvas& canvas) {
 }
 
 void ComboListTap(int x, int y) {
+    OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    WindowRecord& combo = *FindWindow(openList.combo);
-    const Rect& r = openList.rect;
+    WindowRecord& combo = *FindWindow(list.combo);
+    const Rect& r = list.rect;
     if (!Contains(r, x, y)) {
         CloseComboList();
         return;
@@ -528,38 +546,39 @@ void ComboListTap(int x, int y) {
         const ScrollBarParts parts = ScrollBarOf(combo);
         if (x >= parts.bar.left - 1) {
             if (y < parts.up.bottom)
-                ScrollListTo(combo, openList.top - 1);
+                ScrollListTo(combo, list.top - 1);
             else if (y >= parts.down.top)
-                ScrollListTo(combo, openList.top + 1);
+                ScrollListTo(combo, list.top + 1);
             else if (y < parts.thumb.top)
-                ScrollListTo(combo, openList.top - openList.rows);
+                ScrollListTo(combo, list.top - list.rows);
             else if (y >= parts.thumb.bottom)
-                ScrollListTo(combo, openList.top + openList.rows);
+                ScrollListTo(combo, list.top + list.rows);
             return;
         }
     }
     const int row = (y - r.top - 1) / ItemHeight();
-    const int index = openList.top + row;
-    if (y < r.top + 1 || row >= openList.rows || index >= int(combo.items.size())) return;
+    const int index = list.top + row;
+    if (y < r.top + 1 || row >= list.rows || index >= int(combo.items.size())) return;
     ChooseListRow(combo, index);
 }
 
 void ComboListKey(int key, LParam held) {
+    OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    WindowRecord& combo = *FindWindow(openList.combo);
+    WindowRecord& combo = *FindWindow(list.combo);
     switch (key) {
         case KEY_UP:
         case KEY_DOWN:
             if (!(held & KEY_HELD_ALT)) {
-                const int from = openList.hot < 0 ? (key == KEY_DOWN ? -1 : 1) : openList.hot;
+                const int from = list.hot < 0 ? (key == KEY_DOWN ? -1 : 1) : list.hot;
                 MoveListHighlight(combo, from + (key == KEY_DOWN ? 1 : -1));
                 return;
             }
             [[fallthrough]];  // Alt with an arrow closes the list as F4 does
         case KEY_F4:
         case KEY_RETURN:
-            if (openList.hot >= 0)
-                ChooseListRow(combo, openList.hot);
+            if (list.hot >= 0)
+                ChooseListRow(combo, list.hot);
             else
                 CloseComboList();
             return;
@@ -572,15 +591,16 @@ void ComboListKey(int key, LParam held) {
 }
 
 void CloseComboList() {
-    if (openList.combo == Window::NONE) return;
-    openList = OpenList{};
+    OpenList& list = S().list;
+    if (list.combo == Window::NONE) return;
+    list = OpenList{};
     MarkScreenDirty();
 }
 
 void ComboListForget(Window window) {
-    if (openList.combo == window) CloseComboList();
+    if (S().list.combo == window) CloseComboList();
 }
 
 void ResetControls() {
-    openList = OpenList{};
+    state.reset();
 }

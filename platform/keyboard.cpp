@@ -1,6 +1,7 @@
 // The keyboard focus: which control has it, the tab order, and when focus marks show.
 #include "platform/keyboard.h"
 
+#include <memory>
 #include <vector>
 
 #include "platform/window_table.h"
@@ -10,13 +11,18 @@ namespace {
 struct State {
     bool keyUsed = false;  // focus marks show from the first key on, never for taps alone
 };
-State keys;
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 }  // namespace
 
 void NoteKeyUsed() {
-    if (keys.keyUsed) return;
-    keys.keyUsed = true;
+    if (S().keyUsed) return;
+    S().keyUsed = true;
     MarkScreenDirty();
 }
 
@@ -39,11 +45,11 @@ Window NextTabStop(Window window, Window from, bool backwards) {
 }
 
 bool ShowsFocusMark(const WindowRecord& control) {
-    return keys.keyUsed && HandleOf(control) == GetFocus();
+    return S().keyUsed && HandleOf(control) == GetFocus();
 }
 
 void ResetKeyboard() {
-    keys = State{};
+    state.reset();
 }
 
 // ---- Keyboard focus ----------------------------------------------------------------------
@@ -67,7 +73,7 @@ Window SetFocus(Window window) {
     const Window focus = top == window ? Window::NONE : window;
     if (topRecord->focus != focus) {
         topRecord->focus = focus;
-        if (keys.keyUsed) MarkScreenDirty();
+        if (S().keyUsed) MarkScreenDirty();
     }
     return before;
 }
