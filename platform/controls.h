@@ -13,6 +13,9 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
 // The kind of control a template item makes; false for a class we do not have.
 bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t style,
                     WindowKind* kind);
+// A tap reached this window: a control that takes the focus (a tab stop, or a picture
+// or text that answers taps) takes it.
+void TapMovesFocus(Window window);
 // Height of a combo box's closed field.
 int ComboFieldHeight();
 void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& screenRect,

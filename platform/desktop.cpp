@@ -3,6 +3,7 @@
 // and ending the platform.
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -18,6 +19,7 @@
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/window_table.h"
+#include "platform/windows.h"
 
 namespace {
 
@@ -30,7 +32,16 @@ struct State {
     std::string otherCopyClass, otherCopyTitle;
 };
 
-State desktop;
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
+
+void ResetDesktop() {
+    state.reset();
+}
 
 // The main window stands for the program on the desktop: its title and icon go to the
 // desktop window, and from now on a second launch finds this one.
@@ -40,13 +51,13 @@ void AnnounceMainWindow(const WindowClass& windowClass, std::string_view title) 
     const int iconId = int(windowClass.icon);
     if (iconId != 0)
         if (auto image = LoadIconImage(iconId, 32)) backend.SetIcon(*image);
-    if (!title.empty() && !desktop.listening) {
+    if (!title.empty() && !S().listening) {
         // Without the guard the game still runs; the player hears why once.
         std::string why;
         if (!ListenForOtherLaunches(windowClass.className, title, &why))
             std::fprintf(stderr, "%s: running without the one-copy guard: %s\n",
                          program_invocation_short_name, why.c_str());
-        desktop.listening = true;
+        S().listening = true;
     }
 }
 
@@ -79,12 +90,12 @@ Window FindTopLevelWindow(std::string_view className, std::string_view title) {
     if (const Window own = FindOwnTopLevelWindow(className, title); own != Window::NONE) return own;
     // A launch's first look: the lock is taken in the same step, or launches made
     // together would all find no other copy and all run.
-    const bool launching = MainWindow() == Window::NONE && !desktop.listening;
-    if (launching) desktop.listening = true;
+    const bool launching = MainWindow() == Window::NONE && !S().listening;
+    if (launching) S().listening = true;
     if (launching ? ClaimOrFindFirstCopy(className, title) == Claim::OTHER_COPY
                   : OtherCopyRunning(className, title)) {
-        desktop.otherCopyClass = className;
-        desktop.otherCopyTitle = title;
+        S().otherCopyClass = className;
+        S().otherCopyTitle = title;
         return OTHER_COPY_WINDOW;
     }
     return Window::NONE;
@@ -93,8 +104,7 @@ Window FindTopLevelWindow(std::string_view className, std::string_view title) {
 bool SetForegroundWindow(Window window) {
     if ((std::uint32_t(window) | 1u) == std::uint32_t(OTHER_COPY_WINDOW)) {
         std::string error;
-        const bool raised =
-            AskOtherCopyToRaise(desktop.otherCopyClass, desktop.otherCopyTitle, &error);
+        const bool raised = AskOtherCopyToRaise(S().otherCopyClass, S().otherCopyTitle, &error);
         if (!error.empty()) SetLastErrorText(error);
         return raised;
     }
@@ -103,18 +113,19 @@ bool SetForegroundWindow(Window window) {
     return true;
 }
 
+namespace {
+
+// Each room keeps its state in one State of its own, made on first use; ending the
+// platform lets them go from the top floor down, and the next start makes them afresh.
+constexpr void (*RESET_ROOMS[])() = {
+    ResetDesktop, ResetDialogs, ResetQuestionBox, ResetComposition, ResetShell,       ResetControls,
+    ResetWindows, ResetDrawing, ResetKeyboard,    ResetMessageLoop, ResetWindowTable, ResetRandom,
+};
+
+}  // namespace
+
 void ShutdownPlatform() {
     StopListening();
-    desktop = State{};
-    ResetQuestionBox();
-    ResetShell();
-    ResetKeyboard();
-    ResetControls();
-    ResetDialogs();
-    ResetDrawing();
-    ResetComposition();
-    ResetMessageLoop();
-    ResetWindowTable();
-    ResetRandom();
+    for (void (*reset)() : RESET_ROOMS) reset();
     InstallBackend(nullptr);
 }

@@ -1,6 +1,7 @@
 // The keyboard focus: which control has it, the tab order, and when focus marks show.
 #include "platform/keyboard.h"
 
+#include <memory>
 #include <vector>
 
 #include "platform/window_table.h"
@@ -10,26 +11,19 @@ namespace {
 struct State {
     bool keyUsed = false;  // focus marks show from the first key on, never for taps alone
 };
-State keys;
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 }  // namespace
 
 void NoteKeyUsed() {
-    if (keys.keyUsed) return;
-    keys.keyUsed = true;
+    if (S().keyUsed) return;
+    S().keyUsed = true;
     MarkScreenDirty();
-}
-
-bool TakesFocus(const WindowRecord& control) {
-    if (!control.enabled) return false;
-    if (control.style & STYLE_TABSTOP) return true;
-    return (control.kind == WindowKind::PICTURE || control.kind == WindowKind::STATIC_TEXT) &&
-           (control.style & STATIC_NOTIFY);
-}
-
-void TapMovesFocus(Window window) {
-    const WindowRecord* record = FindWindow(window);
-    if (record && IsControl(record->kind) && TakesFocus(*record)) SetFocus(window);
 }
 
 Window NextTabStop(Window window, Window from, bool backwards) {
@@ -51,11 +45,11 @@ Window NextTabStop(Window window, Window from, bool backwards) {
 }
 
 bool ShowsFocusMark(const WindowRecord& control) {
-    return keys.keyUsed && HandleOf(control) == GetFocus();
+    return S().keyUsed && HandleOf(control) == GetFocus();
 }
 
 void ResetKeyboard() {
-    keys = State{};
+    state.reset();
 }
 
 // ---- Keyboard focus ----------------------------------------------------------------------
@@ -79,7 +73,7 @@ Window SetFocus(Window window) {
     const Window focus = top == window ? Window::NONE : window;
     if (topRecord->focus != focus) {
         topRecord->focus = focus;
-        if (keys.keyUsed) MarkScreenDirty();
+        if (S().keyUsed) MarkScreenDirty();
     }
     return before;
 }

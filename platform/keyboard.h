@@ -7,10 +7,6 @@
 
 // A key was used: from now on the focus shows its mark.
 void NoteKeyUsed();
-// A tap reached this window: a control that takes the focus takes it.
-void TapMovesFocus(Window window);
-// Whether a control takes the focus: a tab stop, or a picture that answers taps.
-bool TakesFocus(const WindowRecord& control);
 // The next control that takes the focus in the window's tab order after `from` (before
 // it, going backwards), round the end; NONE when none does.
 Window NextTabStop(Window window, Window from, bool backwards);

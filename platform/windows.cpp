@@ -2,6 +2,7 @@
 // marking windows to be drawn again.
 #include "platform/windows.h"
 
+#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
@@ -11,13 +12,26 @@
 
 namespace {
 
-// Set at start-up by the room above; survives a reset, as it names code, not state.
-void (*windowGone)(Window window) = nullptr;
+struct State {
+    // Set by the room above when it opens the screen, as the message loop's hooks are.
+    void (*windowGone)(Window window) = nullptr;
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 }  // namespace
 
 void SetWindowGoneHook(void (*hook)(Window window)) {
-    windowGone = hook;
+    S().windowGone = hook;
+}
+
+void ResetWindows() {
+    state.reset();
 }
 
 bool InvalidateRect(Window window, const Rect*, bool) {
@@ -80,7 +94,7 @@ bool DestroyWindow(Window window) {
     for (Window owned = LastOwnedWindow(window); owned != Window::NONE;
          owned = LastOwnedWindow(window))
         DestroyWindow(owned);
-    if (windowGone) windowGone(window);
+    if (S().windowGone) S().windowGone(window);
     SendMessage(window, MSG_DESTROY, 0, 0);
     const std::vector<Window> children = record->children;
     for (Window child : children) DestroyWindow(child);

@@ -7,3 +7,4 @@
 // Called while a window is being destroyed, before its procedure hears of it: the rooms
 // above (the shell's bars and menus, an open combo list) drop what they hold of it.
 void SetWindowGoneHook(void (*hook)(Window window));
+void ResetWindows();
