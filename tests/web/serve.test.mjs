@@ -24,7 +24,10 @@ async function startServer(folder) {
 // The raw path goes out as written: fetch() would refuse or rewrite the malformed ones.
 function get(url, path) {
   return new Promise((resolve, reject) => {
-    const sent = request({ host: url.hostname, port: url.port, path, method: 'GET' }, (answer) => {
+    // The server listens on 127.0.0.1 and prints localhost for browsers; Node 18 looks
+    // localhost up as ::1 first, so the address goes as the server listens on it.
+    const host = url.hostname === 'localhost' ? '127.0.0.1' : url.hostname;
+    const sent = request({ host, port: url.port, path, method: 'GET' }, (answer) => {
       answer.resume();
       answer.on('end', () => resolve(answer.statusCode));
     });
