@@ -17,7 +17,16 @@ struct InputEvent {
     // over the screen, ends a drag.
     // The numbers are the ones web/page.js sends (tests/platform/page_codes_test.cpp holds
     // the page to them, as to the KEY_* codes of platform.h).
-    enum Kind { TAP = 0, QUIT = 1, RAISE = 2, KEY_DOWN = 3, KEY_UP = 4, KEYS_RELEASED = 5, RELEASE = 6 };
+    enum Kind {
+        TAP = 0,
+        QUIT = 1,
+        RAISE = 2,
+        KEY_DOWN = 3,
+        KEY_UP = 4,
+        KEYS_RELEASED = 5,
+        RELEASE = 6,
+        LAST_KIND = RELEASE,
+    };
     Kind kind = TAP;
     int x = 0;               // a tap's or release's screen coordinates, 0..239
     int y = 0;               // 0..319

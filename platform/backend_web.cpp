@@ -135,7 +135,7 @@ private:
         }
         int x = 0, y = 0, key = 0, held = 0;
         const int kind = web_next_input(&x, &y, &key, &held);
-        if (kind <= 0 || kind > InputEvent::KEYS_RELEASED + 1) return false;
+        if (kind <= 0 || kind > InputEvent::LAST_KIND + 1) return false;
         *event = InputEvent{InputEvent::Kind(kind - 1), x, y, key, held};
         return true;
     }

@@ -55,6 +55,7 @@ TEST(PageCodes, InputKindsAndKeyConstantsMatchTheBackEnd) {
         {"KEY_DOWN", InputEvent::KEY_DOWN},
         {"KEY_UP", InputEvent::KEY_UP},
         {"KEYS_RELEASED", InputEvent::KEYS_RELEASED},
+        {"RELEASE", InputEvent::RELEASE},
         {"KEY_F1", KEY_F1},
         {"KEY_UNNAMED", KEY_UNNAMED},
         {"HELD_SHIFT", KEY_HELD_SHIFT},
