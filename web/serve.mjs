@@ -1,5 +1,6 @@
 // Serves a folder of static files on localhost, as any static web host would:
-//   node serve.mjs FOLDER [PORT]     (PORT 0 picks a free one; the URL is printed)
+//   node serve.mjs FOLDER [PORT] [--log]   (PORT 0 picks a free one; the URL is printed)
+// --log prints a line for each answer after it: status, bytes sent (body), the address asked.
 // Each answer carries an ETag, so that a browser revalidating a file it holds (the service
 // worker does, on install) gets 304 and no second copy; text and the program go gzipped
 // to a browser that accepts it.
@@ -25,6 +26,7 @@ const STORED = new Set(['.png']);
 // Absolute and without a trailing slash, so that the check below holds for every file in it.
 const folder = resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
+const log = process.argv.includes('--log');
 
 // What was read of each file, kept while its size and time stay the same: a rebuilt file
 // gets a new tag and a new compressed copy.
@@ -97,6 +99,7 @@ const server = createServer((request, response) => {
   if (entry.gzip) headers.Vary = 'Accept-Encoding';
   if (matches(request.headers['if-none-match'], entry.tag)) {
     response.writeHead(304, headers).end();
+    if (log) console.log(`304 0 ${request.url}`);
     return;
   }
   let body = entry.body;
@@ -107,6 +110,7 @@ const server = createServer((request, response) => {
   headers['Content-Length'] = body.length;
   response.writeHead(200, headers);
   response.end(request.method === 'HEAD' ? undefined : body);
+  if (log) console.log(`200 ${request.method === 'HEAD' ? 0 : body.length} ${request.url}`);
 });
 
 // Compressing the program takes a moment: done before the first visit rather than in it.
