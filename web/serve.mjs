@@ -1,6 +1,7 @@
 // Serves a folder of static files on localhost, as any static web host would:
-//   node serve.mjs FOLDER [PORT] [--log]   (PORT 0 picks a free one; the URL is printed)
-// --log prints a line for each answer after it: status, bytes sent (body), the address asked.
+//   node serve.mjs FOLDER [PORT] [HOST] [--log]     (PORT 0 picks a free one; the URL is
+//   printed; HOST 0.0.0.0 listens on every address, for other devices on the network;
+//   --log prints a line for each answer after it: status, bytes of body sent, address asked)
 // Each answer carries an ETag, so that a browser revalidating a file it holds (the service
 // worker does, on install) gets 304 and no second copy; text and the program go gzipped
 // to a browser that accepts it.
@@ -24,8 +25,10 @@ const TYPES = {
 const STORED = new Set(['.png']);
 
 // Absolute and without a trailing slash, so that the check below holds for every file in it.
-const folder = resolve(process.argv[2] || '.');
-const port = Number(process.argv[3] || 8080);
+const [given, portGiven, hostGiven] = process.argv.slice(2).filter((arg) => !arg.startsWith('--'));
+const folder = resolve(given || '.');
+const port = Number(portGiven || 8080);
+const host = hostGiven || '127.0.0.1';
 const log = process.argv.includes('--log');
 
 // What was read of each file, kept while its size and time stay the same: a rebuilt file
@@ -127,6 +130,6 @@ try {
   // An unreadable folder or file answers 404 when asked for, as before.
 }
 
-server.listen(port, '127.0.0.1', () => {
+server.listen(port, host, () => {
   console.log(`http://localhost:${server.address().port}/`);
 });
