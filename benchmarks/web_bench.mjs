@@ -5,6 +5,7 @@
 //   the service worker's requests included, beside the floor: each file once, gzipped;
 // - load to the first splash frame: from the start of navigation to the first frame put
 //   on the canvas, on a first visit (empty cache) and on a second one (service worker);
+//   beside it, its floor: the program downloaded, compiled and ready to run;
 // - tap to the changed frame: from the pointer event to the frame it changed;
 // - the page at rest: CPU and context switches a second of the renderer processes, on the
 //   title screen and mid-game (the clock ticking), beside an empty page's.
@@ -63,6 +64,7 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'] });
 const firstVisits = [];
+const runtimeReady = [];
 const secondVisits = [];
 const taps = [];
 const visitBytes = [];
@@ -76,6 +78,7 @@ for (let run = 0; run < RUNS; ++run) {
   await page.goto(server.url);
   await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
   firstVisits.push(await page.evaluate(() => window.tarnovelle.firstFrameAt));
+  runtimeReady.push(await page.evaluate(() => window.tarnovelle.startedAt));
   // The service worker is active once it has kept every file.
   await page.evaluate(() => navigator.serviceWorker.ready);
   const answers = server.answers.slice(answered);
@@ -176,6 +179,8 @@ console.log(`first visit, bytes the server sent (bodies, service worker included
             `files sent more than once: ${[...sentFiles].filter(([, n]) => n > 1).map(([p]) => p).join(', ') || 'none'}` +
             ` (floor: every file once, gzip -9 above: ${kb(gzip)}; ${floorBytes} addresses sent)`);
 console.log(`load to the first splash frame, first visit:  ${ms(firstVisits)} (${RUNS} runs)`);
+// Downloaded, compiled and started, before any of the game's own code: the floor under it.
+console.log(`  of which load to the program ready to run:  ${ms(runtimeReady)}`);
 console.log(`load to the first splash frame, second visit: ${ms(secondVisits)} (${RUNS} runs)`);
 console.log(`tap to the changed frame:                     ${ms(taps)} (${taps.length} taps)`);
 console.log(`at rest, ${IDLE_SECONDS} s each, ${IDLE_RUNS} runs interleaved: median (smallest–largest)`);
