@@ -3,6 +3,7 @@
 
 #include "core/game_records.h"
 #include "core/patterns.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
 void SetCellPicture(int controlId, int bitmapId) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/patterns.h"
+#include "core/ui_handles.h"
 
 GameOptions gameOptions;
 GameState gameState;
@@ -19,10 +20,6 @@ constexpr int FIRST_CELL_ID = 1001;
 constexpr int ROW_ONE_SECOND_ID = 1004;
 constexpr int LAST_CELL_ID = 1102;
 constexpr int CELL_ID_BASE = 992;  // id = 992 + 10 × row + column for every other cell
-
-bool InPlay(int row, int column) {
-    return row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE;
-}
 
 }  // namespace
 
@@ -43,7 +40,7 @@ std::optional<CellPosition> CellFromControlId(int controlId) {
 }
 
 std::int32_t ReadBoard(int row, int column) {
-    return InPlay(row, column) ? Board[row][column] : std::int32_t(CELL_NONE);
+    return ReadCell(Board, row, column);
 }
 
 void ResetGameRecords() {
@@ -53,12 +50,6 @@ void ResetGameRecords() {
     CellControlTable = ControlIdGrid{};
     PatternTable = {};
     uiHandles = UiHandles{};
-}
-
-void Expect(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "tarnovelle: broken rule: %s\n", what);
-    std::abort();
 }
 
 #ifdef TARNOVELLE_CHECKS

@@ -6,6 +6,7 @@
 #include "core/board.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
+#include "core/rules.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -35,28 +36,19 @@ void TryJump(int row, int column) {
     if (!gameState.marbleSelected) return;
     const int r0 = gameState.selectedRow;
     const int c0 = gameState.selectedColumn;
-    const int dr = row - r0;
-    const int dc = column - c0;
-    for (const JumpDirection& direction : JUMP_DIRECTIONS) {
-        if (dr != direction.dr || dc != direction.dc) continue;
-        // Source and target lie in the playing area, so the middle does too.
-        const int middleRow = r0 + dr / 2;
-        const int middleColumn = c0 + dc / 2;
-        if (Board[middleRow][middleColumn] != CELL_MARBLE) return;
+    const Jump jump{r0, c0, row, column};
+    if (!JumpIsLegal(Board, jump)) return;
 
-        gameState.marbleSelected = false;
-        Board[row][column] = CELL_MARBLE;
-        SetCellPicture(CellControlTable[row][column], gameOptions.marbleBitmapId);
-        Board[r0][c0] = CELL_EMPTY;
-        SetCellPicture(CellControlTable[r0][c0], gameOptions.emptyHoleBitmapId);
-        Board[middleRow][middleColumn] = CELL_EMPTY;
-        SetCellPicture(CellControlTable[middleRow][middleColumn], gameOptions.emptyHoleBitmapId);
-        --gameState.piecesLeft;
-        SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
-        PlayGameSound(IDW_JUMP);
-        CheckForEndOfGame();
-        return;
-    }
+    gameState.marbleSelected = false;
+    MakeJump(Board, jump);
+    --gameState.piecesLeft;
+    const CellPosition middle = JumpedCell(jump);
+    SetCellPicture(CellControlTable[row][column], gameOptions.marbleBitmapId);
+    SetCellPicture(CellControlTable[r0][c0], gameOptions.emptyHoleBitmapId);
+    SetCellPicture(CellControlTable[middle.row][middle.column], gameOptions.emptyHoleBitmapId);
+    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
+    PlayGameSound(IDW_JUMP);
+    CheckForEndOfGame();
 }
 
 }  // namespace

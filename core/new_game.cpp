@@ -5,6 +5,7 @@
 
 #include "core/board.h"
 #include "core/game_records.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
 void StartNewGame(Window window) {

@@ -1,6 +1,8 @@
 // The pattern grids drawn as the player sees them, and their names and previews.
 #include "core/patterns.h"
 
+#include <string_view>
+
 #include "resources/resource_ids.h"
 
 std::array<CellGrid, PATTERN_SLOTS> PatternTable{};

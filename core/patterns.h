@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/game_records.h"
+#include "core/rules.h"
 
 constexpr int PATTERN_COUNT = 15;
 constexpr int PATTERN_SLOTS = PATTERN_COUNT + 1;  // slot = pattern number; slot 0 unused

@@ -160,7 +160,7 @@ public:
 
     bool OpenDisplay(std::string* error) override;
     void Present(const Canvas& screen) override;
-    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override;
+    void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override;
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
     std::uint64_t Now() override { return SDL_GetTicks64(); }
     void PlaySound(const SoundClip& clip) override;
@@ -344,8 +344,8 @@ void SdlBackend::Present(const Canvas& screen) {
     Redraw();
 }
 
-void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
-    for (const ScreenArea& area : areas) {
+void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
         if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
             area.bottom > SCREEN_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
             std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
@@ -370,7 +370,7 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea
     const ScreenPlacement place = PlaceScreen(target->w, target->h);
     std::vector<SDL_Rect> sent;
     sent.reserve(areas.size());
-    for (const ScreenArea& area : areas) {
+    for (const Rect& area : areas) {
         SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
         SDL_Rect to{place.left + area.left * place.scale, place.top + area.top * place.scale,
                     from.w * place.scale, from.h * place.scale};
@@ -692,16 +692,16 @@ void SdlBackend::PlaySound(const SoundClip& clip) {
     audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_KEEP_MS;
 }
 
-SdlBackend& OpenSdlBackend() {
+}  // namespace
+
+SDL_Window* OpenSdlWindow() {
     auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
     if (backend == nullptr || backend->Window() == nullptr) {
         std::fprintf(stderr, "sdl_testing: the SDL back end is not in use with a display open\n");
         std::abort();
     }
-    return *backend;
+    return backend->Window();
 }
-
-}  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() {
     return std::make_unique<SdlBackend>();
@@ -725,87 +725,6 @@ int OpeningScale(int displayWidth, int displayHeight) {
     const int down = displayHeight * COMFORTABLE_PERCENT / 100 / SCREEN_HEIGHT;
     return std::max(MIN_OPENING_SCALE, std::min(across, down));
 }
-
-namespace sdl_testing {
-
-Size WindowSize() {
-    Size size;
-    SDL_GetWindowSize(OpenSdlBackend().Window(), &size.width, &size.height);
-    return size;
-}
-
-Canvas WindowPixels() {
-    SDL_Surface* surface = SDL_GetWindowSurface(OpenSdlBackend().Window());
-    if (surface == nullptr) return {};
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
-    if (copy == nullptr) return {};
-    Canvas pixels(copy->w, copy->h, 0);
-    SDL_LockSurface(copy);
-    for (int y = 0; y < copy->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const Uint8*>(copy->pixels) + std::ptrdiff_t(y) * copy->pitch);
-        for (int x = 0; x < copy->w; ++x) pixels.At(x, y) = row[x] & 0xFFFFFF;
-    }
-    SDL_UnlockSurface(copy);
-    SDL_FreeSurface(copy);
-    return pixels;
-}
-
-void ResizeWindow(int width, int height) {
-    SDL_SetWindowSize(OpenSdlBackend().Window(), width, height);
-}
-
-void PushClick(int windowX, int windowY) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    event.button.x = windowX;
-    event.button.y = windowY;
-    SDL_PushEvent(&event);
-}
-
-void PushTouch(float normalisedX, float normalisedY) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.tfinger.x = normalisedX;
-    event.tfinger.y = normalisedY;
-    event.tfinger.pressure = 1;
-    SDL_PushEvent(&event);
-}
-
-void PushKey(const char* sdlName, bool down, std::intptr_t held) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDL_GetKeyFromName(sdlName);
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
-    event.key.keysym.mod =
-        Uint16(((held & KEY_HELD_SHIFT) ? KMOD_LSHIFT : 0) |
-               ((held & KEY_HELD_CTRL) ? KMOD_LCTRL : 0) | ((held & KEY_HELD_ALT) ? KMOD_LALT : 0));
-    SDL_PushEvent(&event);
-}
-
-bool HasKeyboardFocus() {
-    return SDL_GetKeyboardFocus() == OpenSdlBackend().Window();
-}
-
-void PushClose() {
-    OpenSdlBackend();
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-std::string WindowTitle() {
-    return SDL_GetWindowTitle(OpenSdlBackend().Window());
-}
-
-}  // namespace sdl_testing
 
 // In a build with LeakSanitizer, what system libraries keep until exit is theirs (the
 // D-Bus library, reached through SDL, keeps a buffer); only our own leaks are reported.

@@ -67,11 +67,6 @@ EM_JS(double, web_random_seed, (), {
 
 namespace {
 
-// What the page's input kinds mean here, in the order page.js numbers them.
-constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent::QUIT,
-                                                 InputEvent::RAISE,  InputEvent::KEY_DOWN,
-                                                 InputEvent::KEY_UP, InputEvent::KEYS_RELEASED};
-
 class WebBackend final : public Backend {
 public:
     WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
@@ -86,19 +81,19 @@ public:
     }
 
     void Present(const Canvas& screen) override {
-        PresentAreas(screen, {ScreenArea{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
+        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
     }
 
     // Only the changed areas are converted and put on the canvas: a clock tick changes a
     // few characters, and a whole frame costs the page milliseconds each time.
-    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override {
+    void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
         if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
             std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
                          screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
             std::abort();
         }
         corners_.clear();
-        for (const ScreenArea& area : areas) {
+        for (const Rect& area : areas) {
             const int left = std::max(area.left, 0), top = std::max(area.top, 0);
             const int right = std::min(area.right, SCREEN_WIDTH);
             const int bottom = std::min(area.bottom, SCREEN_HEIGHT);
@@ -166,8 +161,8 @@ private:
         }
         int x = 0, y = 0, key = 0, held = 0;
         const int kind = web_next_input(&x, &y, &key, &held);
-        if (kind <= 0 || kind > int(std::size(PAGE_INPUT_KINDS))) return false;
-        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y, key, held};
+        if (kind <= 0 || kind > InputEvent::KEYS_RELEASED + 1) return false;
+        *event = InputEvent{InputEvent::Kind(kind - 1), x, y, key, held};
         return true;
     }
 

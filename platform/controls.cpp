@@ -1,9 +1,16 @@
 // The built-in controls: static text, picture, push button, auto check box and the
 // drop-down combo box with its scrolling list.
+#include "platform/controls.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window_manager.h"
+#include "platform/drawing.h"
+#include "platform/geometry.h"
+#include "platform/keyboard.h"
+#include "platform/look.h"
+#include "platform/text.h"
+#include "platform/window_table.h"
 
 namespace {
 
@@ -15,7 +22,6 @@ constexpr std::uint32_t STATIC_KIND_MASK = 0x1F;
 constexpr std::uint32_t STATIC_CENTER = 0x1;
 constexpr std::uint32_t STATIC_RIGHT = 0x2;
 constexpr std::uint32_t STATIC_BITMAP = 0xE;
-constexpr std::uint32_t STATIC_NOTIFY = 0x100;
 constexpr std::uint32_t BUTTON_KIND_MASK = 0xF;
 constexpr std::uint32_t BUTTON_CHECK_BOX = 0x2;
 constexpr std::uint32_t BUTTON_AUTO_CHECK_BOX = 0x3;
@@ -149,7 +155,7 @@ bool ControlUsesKey(WindowRecord& c, int key) {
 }
 
 // A dotted rectangle: every other pixel of its outline inverted, visible on any ground.
-void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
+void DrawDottedFrame(Canvas& canvas, const Rect& r, const Rect& clip) {
     auto invert = [&](int x, int y) {
         if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom &&
             (x + y) % 2 == 0)
@@ -167,7 +173,7 @@ void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
 
 // The board's cursor: a picture's focus mark. A ring two pixels wide in black and white
 // dashes, just inside the tile's own frame, shows on every tile, light or dark.
-void DrawPictureCursor(Canvas& canvas, const Rect& tile, const ClipRect& clip) {
+void DrawPictureCursor(Canvas& canvas, const Rect& tile, const Rect& clip) {
     constexpr int INSET = 1, RING = 2, DASH = 2;
     const Rect r{tile.left + INSET, tile.top + INSET, tile.right - INSET, tile.bottom - INSET};
     for (int y = r.top; y < r.bottom; ++y) {
@@ -183,7 +189,7 @@ void DrawPictureCursor(Canvas& canvas, const Rect& tile, const ClipRect& clip) {
 }
 
 void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                   const ClipRect& clip) {
+                   const Rect& clip) {
     switch (control.kind) {
         case WindowKind::PUSH_BUTTON:
             DrawDottedFrame(
@@ -193,7 +199,7 @@ void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect
             // Round the box with a pixel to spare, reaching past a control cut to its box.
             const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
             const int top = rect.top + (rect.bottom - rect.top - size) / 2;
-            const ClipRect around = VisibleClipOf(control.parent);
+            const Rect around = VisibleClipOf(control.parent);
             DrawDottedFrame(
                 canvas, Rect{rect.left - 2, top - 2, rect.left + size + 2, top + size + 2}, around);
             return;
@@ -213,7 +219,7 @@ void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect
     }
 }
 
-void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
+void DrawTick(Canvas& canvas, const Rect& box, const Rect& clip) {
     // A bold check mark: a short stroke down to the right, then a long one up.
     const int x0 = box.left + 2, y0 = box.top + 2;
     for (int i = 0; i < 9; ++i) {
@@ -222,8 +228,7 @@ void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
     }
 }
 
-void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
-                    const ClipRect& clip) {
+void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect, const Rect& clip) {
     FillRect(canvas, rect, COLOUR_WHITE, clip);
     FrameRect(canvas, rect, COLOUR_BLACK, clip);
     const int height = rect.bottom - rect.top;
@@ -233,8 +238,7 @@ void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
               COLOUR_BLACK, clip);
     const std::string& text = combo.selected >= 0 ? combo.items[combo.selected] : combo.text;
     const Rect textRect{rect.left + TEXT_PADDING, rect.top, button.left - 1, rect.bottom};
-    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK,
-              Intersect(clip, ToClip(textRect)));
+    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK, Intersect(clip, textRect));
 }
 
 }  // namespace
@@ -263,13 +267,6 @@ bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t sty
         return true;
     }
     return false;
-}
-
-bool TakesFocus(const WindowRecord& control) {
-    if (!control.enabled) return false;
-    if (control.style & STYLE_TABSTOP) return true;
-    return (control.kind == WindowKind::PICTURE || control.kind == WindowKind::STATIC_TEXT) &&
-           (control.style & STATIC_NOTIFY);
 }
 
 int ComboFieldHeight() {
@@ -372,7 +369,7 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
 namespace {
 
 void DrawControlFace(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                     const ClipRect& clip) {
+                     const Rect& clip) {
     switch (control.kind) {
         case WindowKind::STATIC_TEXT: {
             FillRect(canvas, rect, COLOUR_WHITE, clip);
@@ -419,8 +416,7 @@ void DrawControlFace(Canvas& canvas, const WindowRecord& control, const Rect& re
 
 }  // namespace
 
-void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                 const ClipRect& clip) {
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
     DrawControlFace(canvas, control, rect, clip);
     if (ShowsFocusMark(control)) DrawFocusMark(canvas, control, rect, clip);
 }
@@ -435,7 +431,7 @@ void DrawComboList(Canvas& canvas) {
     if (!ComboListOpen()) return;
     const WindowRecord& combo = *FindWindow(openList.combo);
     const Rect& r = openList.rect;
-    const ClipRect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    const Rect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, r, COLOUR_WHITE, clip);
     FrameRect(canvas, r, COLOUR_BLACK, clip);
     const bool scrolls = Scrolls(combo);
@@ -450,7 +446,7 @@ void DrawComboList(Canvas& canvas) {
         const Rect textRect{rowRect.left + TEXT_PADDING - 1, rowRect.top, rowRect.right,
                             rowRect.bottom};
         DrawLabel(canvas, textRect, combo.items[index], TextAlign::LEFT,
-                  chosen ? COLOUR_WHITE : COLOUR_BLACK, ToClip(rowRect));
+                  chosen ? COLOUR_WHITE : COLOUR_BLACK, rowRect);
     }
     if (!scrolls) return;
     const ScrollBarParts parts = ScrollBarOf(combo);

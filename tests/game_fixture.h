@@ -16,6 +16,7 @@
 #include "core/game_records.h"
 #include "core/new_game.h"
 #include "core/patterns.h"
+#include "core/ui_handles.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_records.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
 const char* const HelpPageTexts[HELP_PAGE_COUNT] = {

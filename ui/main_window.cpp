@@ -3,6 +3,7 @@
 
 #include "core/game_records.h"
 #include "core/new_game.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/help_dialogs.h"

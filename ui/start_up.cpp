@@ -6,6 +6,7 @@
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/patterns.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/board_screen.h"

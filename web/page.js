@@ -7,7 +7,8 @@
 (() => {
   const SCREEN_WIDTH = 240;
   const SCREEN_HEIGHT = 320;
-  // Input kinds, numbered as backend_web.cpp reads them.
+  // Input kinds and key codes as platform/backend.h and platform.h number them; a test
+  // (tests/platform/page_codes_test.cpp) holds the two together.
   const TAP = 0;
   const RAISE = 2;
   const KEY_DOWN = 3;

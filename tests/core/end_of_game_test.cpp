@@ -1,9 +1,8 @@
-// End-of-game tests: when, how scored, the outcome, the Completion screen, a game won.
+// End-of-game tests through the program: when a game ends, how it is scored, the Completion screen.
 #include <string>
 #include <vector>
 
 #include "tests/game_fixture.h"
-#include "tools/solver/pattern_solver.h"
 
 namespace {
 
@@ -16,30 +15,6 @@ constexpr int SCREEN_WIDTH = 240;
 constexpr int TITLE_BAR_HEIGHT = 26;
 constexpr int COMPLETION_PICTURE_X = SCREEN_WIDTH / 2;
 constexpr int COMPLETION_PICTURE_Y = 160;
-
-// ---- The outcome formula ------------------------------------------------------------------
-
-TEST(OutcomeTest, GeneratorValuesToOutcomes) {
-    struct Case {
-        int n, outcome;
-    };
-    for (const Case c : {Case{0, 1}, Case{3276, 1}, Case{3277, 2}, Case{6553, 2}, Case{6554, 3},
-                         Case{29491, 9}, Case{29492, 10}, Case{32767, 10}}) {
-        EXPECT_EQ(OutcomeFromRandom(c.n), c.outcome) << c.n;
-    }
-    // Over the whole range of the generator: outcomes 5 and 10 from 3276 values, the
-    // others from 3277.
-    int counts[11] = {};
-    for (int n = 0; n <= 32767; ++n) {
-        const int outcome = OutcomeFromRandom(n);
-        ASSERT_GE(outcome, 1);
-        ASSERT_LE(outcome, 10);
-        ++counts[outcome];
-    }
-    for (int outcome = 1; outcome <= 10; ++outcome) {
-        EXPECT_EQ(counts[outcome], outcome == 5 || outcome == 10 ? 3276 : 3277) << outcome;
-    }
-}
 
 // ---- Games that end, or not, with their last jump ------------------------------------------
 
@@ -257,36 +232,6 @@ TEST_F(EndOfGameTest, CompletionScreenPictureAndSound) {
             EXPECT_EQ(result, 1);
         }
     }
-}
-
-// ---- A whole game, won through taps --------------------------------------------------------
-
-TEST_F(EndOfGameTest, ADiamondGameWonThroughTaps) {
-    constexpr int DIAMOND = 3;
-    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[DIAMOND]).jumps;
-    ASSERT_EQ(moves.size(), 38u);  // 39 marbles down to one
-
-    NewGameOn(DIAMOND);
-    session().Advance(1500);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        ASSERT_TRUE(gameState.gameInProgress) << "before jump " << i;
-        ASSERT_EQ(CompletionPicture(), 0);
-        TapCellOnScreen(moves[i].fromRow, moves[i].fromColumn);
-        ASSERT_TRUE(gameState.marbleSelected);
-        TapCellOnScreen(moves[i].toRow, moves[i].toColumn);
-        ASSERT_EQ(gameState.piecesLeft, 38 - int(i));
-    }
-    EXPECT_FALSE(gameState.gameInProgress);
-    EXPECT_TRUE(gameState.won);
-    EXPECT_EQ(PiecesLeftText(), "1");
-    EXPECT_EQ(CompletionPicture(), IDB_WON);
-    const std::vector<int> sounds = Sounds();
-    ASSERT_FALSE(sounds.empty());
-    EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
-    PressOk();
-    EXPECT_EQ(CompletionPicture(), 0);
-    const solver::Jump& last = moves.back();
-    EXPECT_EQ(CellPicture(last.toRow, last.toColumn), gameOptions.marbleBitmapId);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "tests/platform/sdl_testing.h"
 
 namespace {
 
@@ -140,8 +141,8 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
         for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
     backend.Present(screen);
 
-    const std::vector<ScreenArea> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
-    for (const ScreenArea& area : areas)
+    const std::vector<Rect> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
+    for (const Rect& area : areas)
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
     backend.PresentAreas(screen, areas);

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "core/moves.h"
 #include "core/patterns.h"
+#include "core/rules.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 #include "tools/solver/position_classes.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
-#include "tools/solver/pattern_solver.h"
 
 namespace game_test {
 namespace {
@@ -91,10 +91,10 @@ TEST_F(KeyboardPlayTest, AWholeGameWonWithKeysAloneEndsOnTheWonPicture) {
     EXPECT_FALSE(gameState.marbleSelected);
     ASSERT_EQ(PiecesLeftText(), "39");
 
-    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[3]).jumps;
+    const std::vector<Jump> moves = test_data::PatternEnding(3);
     ASSERT_EQ(moves.size(), 38u);
     session().ClearSounds();
-    for (const solver::Jump& move : moves) {
+    for (const Jump& move : moves) {
         ASSERT_TRUE(gameState.gameInProgress);
         CursorTo(move.fromRow, move.fromColumn);
         Press(KEY_RETURN);
@@ -116,7 +116,7 @@ TEST_F(KeyboardPlayTest, AWholeGameWonWithKeysAloneEndsOnTheWonPicture) {
 
     Press(KEY_ESCAPE);
     EXPECT_EQ(Front(), uiHandles.boardScreen);
-    const solver::Jump last = moves.back();
+    const Jump last = moves.back();
     EXPECT_EQ(Cursor().row, last.toRow) << "the cursor stays where the last jump ended";
     EXPECT_EQ(Cursor().column, last.toColumn);
 }
@@ -268,27 +268,52 @@ TEST_F(KeyboardPlayTest, TheCursorStartsMidBoardStopsAtTheEdgesAndStaysBetweenGa
 }
 
 // Taps alone never show a focus mark: the first key shows it on what the taps focused.
-TEST_F(KeyboardPlayTest, NoFocusMarkAfterTapsOnBoard) {
-    StartGame();
-    TapCellOnScreen(5, 4);
-    TapCellOnScreen(5, 6);
-    TapCellOnScreen(3, 3);
-    ExpectOnlyTheFocusMarkAppearsOn(CellControl(3, 3), 'Q');
+class NoFocusMarkAfterTaps;
+struct TapsCase {
+    const char* name;
+    // Taps somewhere and returns the control they leave with the focus.
+    Window (NoFocusMarkAfterTaps::*taps)();
+};
+
+void PrintTo(const TapsCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(KeyboardPlayTest, NoFocusMarkAfterTapsInOptions) {
-    TapSplash();
-    GameMenu(OPTIONS_ITEM_Y);
-    ChooseListItem(IDC_COLOUR_BOX, 3);
-    ExpectOnlyTheFocusMarkAppearsOn(FrontControl(IDC_COLOUR_BOX), 'Q');
+class NoFocusMarkAfterTaps : public KeyboardPlayTest,
+                             public ::testing::WithParamInterface<TapsCase> {
+public:  // the table of cases names them
+    Window OnBoard() {
+        StartGame();
+        TapCellOnScreen(5, 4);
+        TapCellOnScreen(5, 6);
+        TapCellOnScreen(3, 3);
+        return CellControl(3, 3);
+    }
+    Window InOptions() {
+        TapSplash();
+        GameMenu(OPTIONS_ITEM_Y);
+        ChooseListItem(IDC_COLOUR_BOX, 3);
+        return FrontControl(IDC_COLOUR_BOX);
+    }
+    Window InHowToPlay() {
+        TapSplash();
+        HelpMenu(HOW_TO_PLAY_ITEM_Y);
+        TapFrontControl(IDC_HELP_PREVIOUS);
+        return FrontControl(IDC_HELP_PREVIOUS);
+    }
+};
+
+TEST_P(NoFocusMarkAfterTaps, TheFirstKeyShowsItOnWhatTheTapsFocused) {
+    const Window focused = (this->*GetParam().taps)();
+    ExpectOnlyTheFocusMarkAppearsOn(focused, 'Q');
 }
 
-TEST_F(KeyboardPlayTest, NoFocusMarkAfterTapsInHowToPlay) {
-    TapSplash();
-    HelpMenu(HOW_TO_PLAY_ITEM_Y);
-    TapFrontControl(IDC_HELP_PREVIOUS);
-    ExpectOnlyTheFocusMarkAppearsOn(FrontControl(IDC_HELP_PREVIOUS), 'Q');
-}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, NoFocusMarkAfterTaps,
+    ::testing::Values(TapsCase{"OnBoard", &NoFocusMarkAfterTaps::OnBoard},
+                      TapsCase{"InOptions", &NoFocusMarkAfterTaps::InOptions},
+                      TapsCase{"InHowToPlay", &NoFocusMarkAfterTaps::InHowToPlay}),
+    [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
 
 TEST(SplashKeys, AnyKeyEndsTheSplashAsATapDoes) {
     for (int key : {KEY_SPACE, KEY_RETURN, KEY_ESCAPE, int('Q'), KEY_F10, KEY_ALT, KEY_UNNAMED}) {

@@ -1,13 +1,11 @@
-// Every pattern the solver can win, won through the real program by taps: Options to
-// choose it, New Game, the solver's jumps tapped on the board, the won picture and sound.
-// The patterns that cannot be won end through taps with the solver's fewest marbles.
+// Every pattern that can be won, won through the real program by taps: Options to choose
+// it, New Game, the solver's jumps (kept as test data) tapped on the board, the won picture
+// and sound. The patterns that cannot be won end through taps with the fewest marbles known.
 #include <string>
 #include <vector>
 
+#include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
-#include "tools/solver/known_endings.h"
-#include "tools/solver/pattern_solver.h"
-#include "tools/solver/position_classes.h"
 
 namespace game_test {
 namespace {
@@ -26,9 +24,9 @@ protected:
         if (QuestionShowing()) Answer(ANSWER_YES);
     }
     // Taps each jump's marble, then its landing hole, checking that every one is made.
-    void TapJumps(const std::vector<solver::Jump>& jumps) {
+    void TapJumps(const std::vector<Jump>& jumps) {
         for (std::size_t i = 0; i < jumps.size(); ++i) {
-            const solver::Jump& jump = jumps[i];
+            const Jump& jump = jumps[i];
             ASSERT_TRUE(gameState.gameInProgress) << "before jump " << i;
             const int before = gameState.piecesLeft;
             TapCellOnScreen(jump.fromRow, jump.fromColumn);
@@ -36,18 +34,6 @@ protected:
             TapCellOnScreen(jump.toRow, jump.toColumn);
             ASSERT_EQ(gameState.piecesLeft, before - 1) << "jump " << i << " was not made";
         }
-    }
-    // The board's marbles as the solver counts cells.
-    static solver::Cells BoardMarbles() {
-        solver::Cells marbles = 0;
-        for (int row = 1; row <= BOARD_SIZE; ++row) {
-            for (int column = 1; column <= BOARD_SIZE; ++column) {
-                if (Board[row][column] == CELL_MARBLE) {
-                    marbles |= solver::Bit(solver::CellIndex(row, column));
-                }
-            }
-        }
-        return marbles;
     }
     int CompletionPicture() { return FrontImage(IDC_COMPLETION_PICTURE); }
 };
@@ -69,55 +55,52 @@ TEST_P(PatternWinTest, TheSolversJumpsWinThroughTaps) {
     StartGameOnPattern(number);
     ASSERT_EQ(gameOptions.patternNumber, number);
     ASSERT_TRUE(gameState.gameInProgress);
-    const solver::Verdict verdict = solver::Decide(PatternTable[number]);
-    ASSERT_TRUE(verdict.Winnable());
-    ASSERT_EQ(PiecesLeftText(), std::to_string(verdict.marbles));
-    ASSERT_EQ(int(verdict.jumps.size()), verdict.marbles - 1);
+    const std::vector<Jump> jumps = test_data::PatternEnding(number);
+    ASSERT_EQ(PiecesLeftText(), std::to_string(jumps.size() + 1)) << "a win leaves one marble";
 
     session().ClearSounds();
-    TapJumps(verdict.jumps);
+    TapJumps(jumps);
     EXPECT_FALSE(gameState.gameInProgress);
     EXPECT_TRUE(gameState.won);
     EXPECT_EQ(PiecesLeftText(), "1");
     EXPECT_EQ(CompletionPicture(), IDB_WON);
     EXPECT_TRUE(ShowsBitmap(IDB_WON, 0, 26));
     const std::vector<int> sounds = Sounds();
-    ASSERT_EQ(sounds.size(), 2 * verdict.jumps.size() + 1);  // select and jump, then one
+    ASSERT_EQ(sounds.size(), 2 * jumps.size() + 1);  // select and jump, then one
     EXPECT_EQ(sounds.back(), CompletionSound(gameState.outcomeIndex, true));
     PressOk();
     EXPECT_EQ(Front(), uiHandles.boardScreen);
     EXPECT_EQ(PiecesLeftText(), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, PatternWinTest, ::testing::Range(1, LAST_WINNABLE + 1),
+// Diamond (3) is won by taps in whole_game_test.cpp, which checks all this and more.
+INSTANTIATE_TEST_SUITE_P(Patterns, PatternWinTest,
+                         ::testing::Values(1, 2, 4, 5, 6, 7, 8, 9, 10, 11, LAST_WINNABLE),
                          PatternName);
 
 // ---- The patterns that cannot be won --------------------------------------------------------
 
-// The solver's best ending, found without the full search or known from outside it, played
-// through taps: the game ends lost with that many marbles, and the last position keeps the
-// start's class.
+// The best ending known, played through taps: the game ends lost with that many marbles.
+// (That the ending keeps the start's position class is the solver's tests' to check.)
 using PatternLossTest = PatternGameTest;
 
-TEST_P(PatternLossTest, TheSolversBestEndingIsLostThroughTapsInTheStartsClass) {
+TEST_P(PatternLossTest, TheBestKnownEndingIsLostThroughTaps) {
     const int number = GetParam();
     StartGameOnPattern(number);
     ASSERT_EQ(gameOptions.patternNumber, number);
-    const solver::Verdict verdict = solver::Decide(
-        PatternTable[number], {.proof = false, .knownEnding = solver::KnownEnding(number)});
-    ASSERT_GT(verdict.fewestLeft, 1);
-    const solver::PatternBoard board(PatternTable[number]);
-    const solver::PositionClasses classes(board);
+    const std::vector<Jump> jumps = test_data::PatternEnding(number);
+    ASSERT_FALSE(jumps.empty()) << test_data::PatternEndingsPath();
+    const int marbles = gameState.piecesLeft;
 
     session().ClearSounds();
-    TapJumps(verdict.jumps);
+    TapJumps(jumps);
     EXPECT_FALSE(gameState.gameInProgress);
     EXPECT_FALSE(gameState.won);
-    EXPECT_EQ(PiecesLeftText(), std::to_string(verdict.fewestLeft));
+    EXPECT_GT(gameState.piecesLeft, 1);
+    EXPECT_EQ(PiecesLeftText(), std::to_string(marbles - int(jumps.size())));
     EXPECT_EQ(CompletionPicture(), IDB_LOST);
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().back(), CompletionSound(gameState.outcomeIndex, false));
-    EXPECT_EQ(classes.ClassOf(BoardMarbles()), classes.ClassOf(board.start));
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternLossTest,

@@ -60,12 +60,12 @@ int CellY(int row) {
     return 26 + 45 + 20 * (row - 1) + 10;
 }
 
-struct Jump {
+struct LegalJump {
     int row, column, toRow, toColumn;
 };
 // The jumps the board allows now (read while the program is idle).
-std::vector<Jump> LegalJumps() {
-    std::vector<Jump> jumps;
+std::vector<LegalJump> LegalJumps() {
+    std::vector<LegalJump> jumps;
     if (!gameState.gameInProgress) return jumps;
     for (int row = 1; row <= BOARD_SIZE; ++row) {
         for (int column = 1; column <= BOARD_SIZE; ++column) {
@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
         if (kind < 25) {
             // A legal jump where a game runs (both taps, as a player makes it), else a pick in
             // a menu: the button on the bar, then a point where its items drop down.
-            const std::vector<Jump> jumps = LegalJumps();
+            const std::vector<LegalJump> jumps = LegalJumps();
             if (!jumps.empty()) {
-                const Jump jump =
+                const LegalJump jump =
                     jumps[static_cast<std::size_t>(below(static_cast<int>(jumps.size())))];
                 session->Tap(CellX(jump.column), CellY(jump.row));
                 session->Tap(CellX(jump.toColumn), CellY(jump.toRow));

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/moves.h"
+#include "core/rules.h"
 #include "platform/single_instance.h"
+#include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
-#include "tools/solver/pattern_solver.h"
 
 namespace game_test {
 namespace {
@@ -65,10 +65,10 @@ protected:
 TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPosition) {
     StartGameOn(2);  // Diamond
     ASSERT_EQ(PiecesLeftText(), "39");
-    const std::vector<solver::Jump> moves = solver::Decide(PatternTable[3]).jumps;
+    const std::vector<Jump> moves = test_data::PatternEnding(3);
     ASSERT_EQ(moves.size(), 38u);
     session().ClearSounds();
-    for (const solver::Jump& move : moves) {
+    for (const Jump& move : moves) {
         ASSERT_TRUE(gameState.gameInProgress);
         TapCellOnScreen(move.fromRow, move.fromColumn);
         TapCellOnScreen(move.toRow, move.toColumn);
@@ -92,7 +92,7 @@ TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPositi
     EXPECT_EQ(PictureMarks(), finalBoard);
     EXPECT_EQ(PiecesLeftText(), "1");
     session().ClearSounds();
-    const solver::Jump last = moves.back();
+    const Jump last = moves.back();
     TapCellOnScreen(last.toRow, last.toColumn);
     TapCellOnScreen(last.fromRow, last.fromColumn);
     session().Advance(3000);

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_records.h"
-#include "core/moves.h"
+#include "core/rules.h"
 
 namespace solver {
 
@@ -75,11 +74,8 @@ inline void ForEachDirection(F&& f) {
     (std::make_integer_sequence<int, DIRECTION_COUNT>{});
 }
 
-// A jump on the board: the marble at `from` lands on `to` over the one halfway between.
-struct Jump {
-    int fromRow, fromColumn, toRow, toColumn;
-    bool operator==(const Jump&) const = default;
-};
+// The rules' jump: the marble at `from` lands on `to` over the one halfway between.
+using ::Jump;
 
 // The pattern's fixed geometry: which cells are holes, where its marbles start, and for
 // each of the game's jump directions the cells a marble may jump from, that is, the

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/game_records.h"
+#include "core/rules.h"
 #include "tools/solver/board_bits.h"
 #include "tools/solver/jump_counts.h"
 

@@ -1,5 +1,5 @@
 // Decides all fifteen patterns and prints the README's table of them, or writes it there.
-// Usage: pattern_table [--layer-limit MIB] [--update README.md]
+// Usage: pattern_table [--layer-limit MIB] [--update README.md] [--write-endings FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/patterns.h"
 #include "tools/solver/known_endings.h"
@@ -15,9 +16,11 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: pattern_table [--layer-limit MIB] [--update README.md]\n"
-    "  --layer-limit  the proof gives up when the positions after some number of jumps\n"
-    "                 take more than this many MiB (default 96)";
+    "usage: pattern_table [--layer-limit MIB] [--update README.md] [--write-endings FILE]\n"
+    "  --layer-limit    the proof gives up when the positions after some number of jumps\n"
+    "                   take more than this many MiB (default 96)\n"
+    "  --write-endings  writes each pattern's jumps to its best ending (a win where there\n"
+    "                   is one) to FILE, the game's tests' data";
 constexpr std::string_view TABLE_START = "<!-- pattern table: made by tools/solver -->";
 constexpr std::string_view TABLE_END = "<!-- end of pattern table -->";
 
@@ -71,8 +74,9 @@ std::string HowDecided(const solver::Verdict& verdict) {
     return how;
 }
 
-// The table, or an empty text when a list of jumps does not replay to what it claims.
-std::string Table(solver::SearchOptions options) {
+// The table, or an empty text when a list of jumps does not replay to what it claims;
+// each pattern's jumps to its best ending go to `endings`, slot = pattern number.
+std::string Table(solver::SearchOptions options, std::vector<std::vector<Jump>>& endings) {
     std::ostringstream table;
     table << TABLE_START << "\n\n"
           << "| # | Pattern | Marbles | Can be won | Fewest left | Jumps in a known win "
@@ -92,6 +96,7 @@ std::string Table(solver::SearchOptions options) {
                          choice.number);
             return {};
         }
+        endings[choice.number] = verdict.jumps;
         table << "| " << choice.number << " | " << choice.name << " | " << verdict.marbles << " | "
               << (verdict.Winnable()  ? "yes"
                   : verdict.Decided() ? "no"
@@ -102,6 +107,28 @@ std::string Table(solver::SearchOptions options) {
     }
     table << "\n" << TABLE_END;
     return table.str();
+}
+
+// One pattern a line: its number, then each jump as fromRow,fromColumn-toRow,toColumn. The
+// game's tests play them, so that they need no solver; the solver's tests check them.
+bool WriteEndings(const char* path, const std::vector<std::vector<Jump>>& endings) {
+    std::ofstream out(path);
+    out << "# The jumps to each pattern's best known ending, a win for patterns 1 to 12: the\n"
+           "# pattern's number, then fromRow,fromColumn-toRow,toColumn for each jump.\n"
+           "# Written by pattern_table --write-endings; the solver's tests check it.\n";
+    for (int number = 1; number <= PATTERN_COUNT; ++number) {
+        out << number;
+        for (const Jump& jump : endings[number]) {
+            out << ' ' << jump.fromRow << ',' << jump.fromColumn << '-' << jump.toRow << ','
+                << jump.toColumn;
+        }
+        out << '\n';
+    }
+    if (!out.flush()) {
+        std::fprintf(stderr, "pattern_table: cannot write %s\n", path);
+        return false;
+    }
+    return true;
 }
 
 bool Update(const char* path, const std::string& table) {
@@ -126,10 +153,13 @@ bool Update(const char* path, const std::string& table) {
 int main(int argc, char** argv) {
     solver::SearchOptions options;
     const char* readme = nullptr;
+    const char* endingsPath = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--update" && i + 1 < argc) {
             readme = argv[++i];
+        } else if (arg == "--write-endings" && i + 1 < argc) {
+            endingsPath = argv[++i];
         } else if (arg == "--layer-limit" && i + 1 < argc) {
             options.layerBytesLimit = std::size_t(std::strtoull(argv[++i], nullptr, 10)) << 20;
         } else {
@@ -138,8 +168,10 @@ int main(int argc, char** argv) {
         }
     }
     InitPatternTable();
-    const std::string table = Table(options);
+    std::vector<std::vector<Jump>> endings(PATTERN_SLOTS);
+    const std::string table = Table(options, endings);
     if (table.empty()) return 1;
+    if (endingsPath && !WriteEndings(endingsPath, endings)) return 1;
     if (!readme) {
         std::printf("%s\n", table.c_str());
         return 0;

@@ -1,0 +1,16 @@
+// The run's window handles, which the screens and the rules' drawing share.
+#pragma once
+
+#include "platform/platform.h"
+
+// Start-up and the main window fill them; the board's drawing and the end of a game read
+// `instance`, `mainWindow` and `boardScreen`.
+struct UiHandles {
+    Instance instance = Instance::NONE;
+    Window mainWindow = Window::NONE;
+    Window boardScreen = Window::NONE;
+    Window menuBar = Window::NONE;
+    ActivationInfo activationInfo;
+};
+
+extern UiHandles uiHandles;
