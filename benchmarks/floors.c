@@ -12,7 +12,7 @@
 
 enum { WIDTH = 480, HEIGHT = 640 };
 
-static Uint32 PushTick(Uint32 interval, void *unused) {
+static Uint32 PushTick(Uint32 interval, void* unused) {
     (void)unused;
     SDL_Event event;
     memset(&event, 0, sizeof event);
@@ -21,7 +21,7 @@ static Uint32 PushTick(Uint32 interval, void *unused) {
     return interval;
 }
 
-static void Flash(SDL_Window *window, SDL_Surface *surface, Uint8 shade) {
+static void Flash(SDL_Window* window, SDL_Surface* surface, Uint8 shade) {
     SDL_Rect area = {340, 40, 120, 40};
     SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, shade, shade, 255));
     SDL_UpdateWindowSurfaceRects(window, &area, 1);
@@ -34,9 +34,9 @@ static int RunSdl(int clock) {
         fprintf(stderr, "floors: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window *window = SDL_CreateWindow("Floor", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, WIDTH, HEIGHT, 0);
-    SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
+    SDL_Window* window = SDL_CreateWindow("Floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          WIDTH, HEIGHT, 0);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : NULL;
     if (surface == NULL) {
         fprintf(stderr, "floors: %s\n", SDL_GetError());
         return 1;
@@ -51,8 +51,7 @@ static int RunSdl(int clock) {
         if (event.type == SDL_USEREVENT || event.type == SDL_MOUSEBUTTONDOWN) {
             shade = (Uint8)(shade + 37);
             Flash(window, surface, shade);
-        } else if (event.type == SDL_WINDOWEVENT &&
-                   event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             SDL_UpdateWindowSurface(window);
         }
     }
@@ -61,14 +60,14 @@ static int RunSdl(int clock) {
 }
 
 static int RunXlib(void) {
-    Display *display = XOpenDisplay(NULL);
+    Display* display = XOpenDisplay(NULL);
     if (display == NULL) {
         fprintf(stderr, "floors: no display\n");
         return 1;
     }
     int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, WIDTH,
-                                        HEIGHT, 0, 0, 0x008000);
+    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, WIDTH, HEIGHT,
+                                        0, 0, 0x008000);
     XStoreName(display, window, "Floor");
     XSelectInput(display, window, ExposureMask);
     XMapWindow(display, window);
@@ -78,7 +77,7 @@ static int RunXlib(void) {
     }
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "sdl") == 0) return RunSdl(0);
     if (argc == 2 && strcmp(argv[1], "sdl-clock") == 0) return RunSdl(1);
     if (argc == 2 && strcmp(argv[1], "xlib") == 0) return RunXlib();
