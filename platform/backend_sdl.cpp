@@ -77,17 +77,18 @@ void KeepDefaultSignals() {
 }
 
 // The audio device is opened at a format of the system's liking when a clip starts and
-// closed, with SDL's whole audio subsystem, once it has ended: an open device has a
+// closed, with SDL's whole audio subsystem, once the player rests: an open device has a
 // thread feeding it silence and SDL's ALSA driver polls for new cards ten times a
-// second, and a puzzle left open should cost nothing while it waits. Each clip is
+// second, and a puzzle left open should cost nothing while it waits. Between taps a few
+// seconds apart it stays open, as making and ending its thread for each sound costs more. Each clip is
 // converted to the device's format once and kept. SDL_BuildAudioCVT rather than
 // SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
 constexpr int AUDIO_WANTED_RATE = 44100;
 constexpr int AUDIO_WANTED_CHANNELS = 2;
 constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
 // How long the device stays open after the last clip has left the queue: the device's
-// own buffers play out meanwhile, and taps in quick succession reuse the open device.
-constexpr std::uint64_t AUDIO_LINGER_MS = 250;
+// own buffers play out meanwhile, and the sounds of a player tapping along reuse it.
+constexpr std::uint64_t AUDIO_KEEP_MS = 2000;
 // After a failed attempt to open a device, sounds stay silent for this long before the
 // next attempt: a headset plugged in later is found, without retrying on every tap.
 constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
@@ -458,7 +459,7 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
             }
         }
         StopAudioWhenDone();
-        // A playing clip shortens the wait, so that the device is closed soon after.
+        // An open device shortens the wait, so that it is closed once the player rests.
         const std::uint64_t wakeAt = AudioDeadline(deadline);
         SDL_Event sdlEvent;
         int got = 0;
@@ -674,7 +675,7 @@ void SdlBackend::StopAudioWhenDone() {
         return;
     }
     // Still playing (a device slower than its clock, say): look again when it should end.
-    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_LINGER_MS;
+    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_KEEP_MS;
 }
 
 std::uint64_t SdlBackend::AudioMilliseconds(std::size_t bytes) const {
@@ -713,6 +714,8 @@ const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
         return converted.samples;
     }
     converted.samples.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion needed room for its widest step; the clip keeps only its own size.
+    converted.samples.shrink_to_fit();
     return converted.samples;
 }
 
@@ -724,7 +727,7 @@ void SdlBackend::PlaySound(const SoundClip& clip) {
     if (!samples.empty()) SDL_QueueAudio(audioDevice_, samples.data(), Uint32(samples.size()));
     // Queued first, then started: the first buffer the device takes is the clip's.
     SDL_PauseAudioDevice(audioDevice_, 0);
-    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_LINGER_MS;
+    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_KEEP_MS;
 }
 
 }  // namespace

@@ -24,11 +24,13 @@
   const inputs = [];
   let wake = null;
   const message = document.getElementById('message');
-  // What tests and the curious may read: the sounds played, in order, and the scale.
-  // Whether the program waits for input with none queued: it has drawn all it will; and
-  // when (performance.now()) the first frame, the last frame and the last tap came.
-  // placeScreen is the sizing rule, for tests to hold against the desktop's.
-  const status = { played: [], scale: 0, whole: true, frames: 0, raised: 0, waiting: false,
+  // What tests and the curious may read: the sounds played, in order, the audio context's
+  // state, and the scale. Whether the program waits for input with none queued: it has
+  // drawn all it will; and when (performance.now()) the first frame, the last frame and
+  // the last tap came. placeScreen is the sizing rule, for tests to hold against the
+  // desktop's.
+  const status = { played: [], audio: () => (audio ? audio.state : 'none'), scale: 0,
+                   whole: true, frames: 0, raised: 0, waiting: false,
                    queued: () => inputs.length, firstFrameAt: 0, lastFrameAt: 0, lastTapAt: 0,
                    ended: false, placeScreen };
   window.tarnovelle = status;
@@ -103,6 +105,21 @@
     context.drawImage(enlarged, 0, 0, place.width, place.height);
   }
 
+  function drawAreas(areas) {
+    if (!context || !place || !place.whole || canvas.width !== place.width ||
+        canvas.height !== place.height) {
+      draw();
+      return;
+    }
+    context.imageSmoothingEnabled = false;
+    const scale = place.scale;
+    for (let i = 0; i + 3 < areas.length; i += 4) {
+      const [left, top, right, bottom] = areas.subarray(i, i + 4);
+      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left * scale,
+                        top * scale, (right - left) * scale, (bottom - top) * scale);
+    }
+  }
+
   // Sizes the screen to the page's box in device pixels, as the browser reports it
   // exactly: CSS pixels times the ratio land on fractions of device pixels, which would
   // make a row or column of the screen a device pixel short.
@@ -149,15 +166,27 @@
     context = canvas.getContext('2d', { alpha: false });
     if (!context || !frameContext || !enlargedContext) return false;
     frame = frameContext.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+    frame.data.fill(255);  // opaque, should a first frame come in parts
     watchPageSize();
     canvas.hidden = false;
     return true;
   }
 
-  function present(rgba, width, height) {
-    frame.data.set(rgba);
-    frameContext.putImageData(frame, 0, 0, 0, 0, width, height);
-    draw();
+  // Only the areas that changed (left, top, right, bottom, four numbers each) are put on
+  // the frame and drawn again: a clock tick changes a few characters, and a whole frame
+  // costs milliseconds of the page's time. Between whole factors the smoothing reaches
+  // across the areas' edges, so there the whole frame is drawn again.
+  function presentAreas(rgba, areas) {
+    const pixels = frame.data;
+    for (let i = 0; i + 3 < areas.length; i += 4) {
+      const [left, top, right, bottom] = areas.subarray(i, i + 4);
+      for (let y = top; y < bottom; ++y) {
+        const start = (y * SCREEN_WIDTH + left) * 4;
+        pixels.set(rgba.subarray(start, start + (right - left) * 4), start);
+      }
+      frameContext.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
+    }
+    drawAreas(areas);
     status.frames += 1;
     status.lastFrameAt = performance.now();
     if (status.frames === 1) status.firstFrameAt = status.lastFrameAt;
@@ -298,9 +327,30 @@
     try {
       audio = new AudioContextClass();
       audio.resume().catch(() => {});
+      restAudioAfter(0);
     } catch (error) {
       audio = null;
     }
+  }
+
+  // A running audio context costs the page CPU every second, sound or none: it sleeps
+  // once the last sound has had a moment to end, and wakes for the next. Sounds that come
+  // close together keep it awake.
+  const AUDIO_REST_MS = 1500;
+  let audioRest = null;
+
+  function wakeAudio() {
+    clearTimeout(audioRest);
+    audioRest = null;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  function restAudioAfter(seconds) {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(() => {
+      audioRest = null;
+      if (audio.state === 'running') audio.suspend().catch(() => {});
+    }, seconds * 1000 + AUDIO_REST_MS);
   }
 
   function makeBuffer(rate, channels, bits, bytes) {
@@ -336,10 +386,12 @@
       if (voice) {
         try { voice.stop(); } catch (error) { /* already ended */ }
       }
+      wakeAudio();
       voice = audio.createBufferSource();
       voice.buffer = buffer;
       voice.connect(audio.destination);
       voice.start();
+      restAudioAfter(buffer.duration);
       status.played.push(id);
     } catch (error) {
       // No audio device, or a context the browser closed: silence, as on the desktop.
@@ -371,7 +423,7 @@
     window.Module = {
       web: {
         openDisplay,
-        present,
+        presentAreas,
         nextInput: () => inputs.shift() || null,
         waitForInput,
         playSound,
@@ -423,8 +475,8 @@
       say('Tarnovelle needs WebAssembly, which this browser does not have.');
       return;
     }
-    // The service worker fetches every file again to keep them: after the page has
-    // loaded, so that it does not hold up the first frame.
+    // The service worker asks for every file again to keep them (each a 304 where the
+    // server tags its files): after the page has loaded, so that it holds up no frame.
     if ('serviceWorker' in navigator) {
       window.addEventListener('load', () => {
         navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -442,8 +442,14 @@ int ThreadCount() {
     return count;
 }
 
-TEST_F(SdlBackendTest, TheAudioDeviceClosesSoonAfterTheClipAndOpensAgainForTheNext) {
-    // An open device has a thread feeding it all the time; idle, there must be none.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SdlBackendTest, TheAudioDeviceStaysForSoundsCloseTogetherAndClosesWhenThePlayerRests) {
+    // An open device has a thread feeding it all the time; idle, there must be none. But
+    // making and ending that thread for every tap costs more than keeping it a moment.
     const std::string path = ::testing::TempDir() + "backend_sdl_sleep.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -451,21 +457,27 @@ TEST_F(SdlBackendTest, TheAudioDeviceClosesSoonAfterTheClipAndOpensAgainForTheNe
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int idleThreads = ThreadCount();
-    for (int clip = 0; clip < 2; ++clip) {
-        SCOPED_TRACE(clip == 0 ? "first clip" : "second clip");
+    InputEvent event;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first rest" : "second rest");
         std::remove(path.c_str());
         ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
         EXPECT_GT(ThreadCount(), idleThreads) << "no device thread while the clip plays";
-        // The clip lasts 200 ms; the device may linger a little after it.
-        InputEvent event;
+        // The clip lasts 200 ms; half a second later the next tap's sound comes.
+        EXPECT_FALSE(backend.WaitEvent(backend.Now() + 500, &event));
+        EXPECT_GT(ThreadCount(), idleThreads) << "the device closed between close sounds";
+        const std::size_t heard = FileBytes(path).size();
+        ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+        EXPECT_FALSE(backend.WaitEvent(backend.Now() + 400, &event));
+        const std::string bytes = FileBytes(path);
+        ASSERT_GT(bytes.size(), heard) << "the kept device took nothing more";
+        EXPECT_NE(bytes.find_first_not_of('\0', heard), std::string::npos)
+            << "the second clip was not heard on the kept device";
+        // The player rests: the device, its thread and SDL's audio subsystem go.
         const std::uint64_t start = backend.Now();
-        EXPECT_FALSE(backend.WaitEvent(start + 1000, &event));
-        EXPECT_GE(backend.Now(), start + 1000) << "the wait ended before its deadline";
-        EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the clip";
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos) << "the clip was not heard";
+        EXPECT_FALSE(backend.WaitEvent(start + 3000, &event));
+        EXPECT_GE(backend.Now(), start + 3000) << "the wait ended before its deadline";
+        EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the rest";
     }
     InstallBackend(nullptr);
     std::remove(path.c_str());

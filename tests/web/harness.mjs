@@ -25,15 +25,30 @@ if (!site || !screenSteps) {
 // Screenshots of the page, to look at: build dir/web-shots unless told otherwise.
 export const shots = process.env.TARNOVELLE_WEB_SHOTS || join(site, '..', 'web-shots');
 
+// `answers` lists what the server sent, in order: { status, bytes, path } (path with query).
 export async function startServer(folder = site) {
-  const server = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), folder, '0'],
+  const server = spawn(process.execPath,
+                       [join(here, '..', '..', 'web', 'serve.mjs'), folder, '0', '--log'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
+  const answers = [];
+  let pending = '';
   const url = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve(String(data).trim()));
+    server.stdout.once('data', (data) => {
+      resolve(String(data).split('\n')[0].trim());
+      server.stdout.on('data', (more) => {
+        const lines = (pending + more).split('\n');
+        pending = lines.pop();
+        for (const line of lines) {
+          const [status, bytes, path] = line.split(' ');
+          answers.push({ status: Number(status), bytes: Number(bytes), path });
+        }
+      });
+    });
     server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
   return {
     url,
+    answers,
     stop: () => new Promise((resolve) => {
       if (server.exitCode !== null || server.signalCode !== null) resolve();
       else { server.once('exit', resolve); server.kill(); }

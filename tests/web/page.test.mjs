@@ -135,3 +135,29 @@ test('with no Web Audio at all the game plays on silently, with no error', async
     await context.close();
   }
 });
+
+test('the audio context sleeps once the sounds have ended and wakes for the next', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url);
+  try {
+    // Splash, Game, New Game, then a marble picked: its sound wakes the context.
+    const taps = [[120, 150], [25, 308], [40, 234], [85, 161]];
+    for (const [x, y] of taps) await tap(page, x, y);
+    await settle(page);
+    await page.waitForFunction(() => window.tarnovelle.audio() === 'suspended', null,
+                               { timeout: 10000 });
+    // The marble put down again: its sound is played, on a context awake again.
+    const before = (await page.evaluate(() => window.tarnovelle.played)).length;
+    await tap(page, 85, 161);
+    await settle(page);
+    await page.waitForFunction(() => window.tarnovelle.audio() === 'running', null,
+                               { timeout: 5000 });
+    const played = await page.evaluate(() => window.tarnovelle.played);
+    assert.equal(played.length, before + 1, 'the sound after the rest was played');
+    const all = [...taps, [85, 161]];
+    assert.deepEqual(played, expected(all).sounds);
+    assert.equal(differingPixels(await canvasPixels(page), expected(all).pixels, 'audio-rest'), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
