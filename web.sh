@@ -1,26 +1,20 @@
 #!/usr/bin/env bash
-# Builds the browser version into a folder of static files (build-web/site) and serves
-# it on localhost for a look:   ./web.sh [PORT]     (default 8080; Ctrl-C stops)
+# Builds the browser version into a folder of static files (build-web/site) and serves it:
+#   ./web.sh [--lan] [PORT]     (default 8080; Ctrl-C stops)
+# --lan listens on this machine's network addresses as well, for a phone on the same network.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
+host=127.0.0.1
+if [[ ${1:-} == --lan ]]; then host=0.0.0.0; shift; fi
 port=${1:-8080}
+[[ $port =~ ^[0-9]+$ ]] || { echo "usage: ./web.sh [--lan] [PORT]" >&2; exit 2; }
 
-# What the browser build needs: Emscripten, llvm-rc for the resources, node to serve.
-missing=()
-for package in emscripten llvm cmake make nodejs; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+SETUP_CALLER=web.sh "$root/scripts/setup.sh" --web "$root/build-web"
+echo "web.sh: the game for the browser is in $root/build-web/site; Ctrl-C stops the server."
+if [[ $host == 0.0.0.0 ]]; then
+    for address in $(hostname -I 2>/dev/null); do
+        [[ $address == *:* ]] && continue   # listening on IPv4 only
+        echo "web.sh: on this network: http://$address:$port/ (plain HTTP: the game plays; offline and install need HTTPS)"
+    done
 fi
-
-site=$("$root/scripts/build_web.sh" "$root/build-web")
-echo "Tarnovelle for the browser is in $site"
-echo "Open the address below in a browser; Ctrl-C stops the server."
-exec node "$root/web/serve.mjs" "$site" "$port"
+exec node "$root/web/serve.mjs" "$root/build-web/site" "$port" "$host"

@@ -1,10 +1,15 @@
 // The browser build's costs, measured in Debian's headless chromium from a local server:
-//   node benchmarks/web_bench.mjs SITE_FOLDER      (./web.sh or scripts/build_web.sh makes it)
-// - bytes of a first visit: every file of the site (the service worker fetches them all),
-//   as sent raw, gzip-compressed and Brotli-compressed, as a static host would send them;
+//   node benchmarks/web_bench.mjs SITE_FOLDER [RUNS] [REST_RUNS]   (scripts/build_web.sh makes the folder)
+// - bytes of a first visit: every file of the site as sent raw, gzip-compressed and
+//   Brotli-compressed; and what the server (web/serve.mjs) really sent on a first visit,
+//   the service worker's requests included, beside the floor: each file once, gzipped;
 // - load to the first splash frame: from the start of navigation to the first frame put
 //   on the canvas, on a first visit (empty cache) and on a second one (service worker);
-// - tap to the changed frame: from the pointer event to the frame it changed.
+//   beside it, its floor: the program downloaded, compiled and ready to run;
+// - tap to the changed frame: from the pointer event to the frame it changed;
+// - the page at rest: CPU and context switches a second of the renderer processes, on the
+//   title screen and mid-game (the clock ticking), beside an empty page's.
+// Each figure is printed with the load average when it was taken: the machine may be busy.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, relative } from 'node:path';
@@ -23,7 +28,7 @@ if (!site) {
   console.error('usage: node benchmarks/web_bench.mjs SITE_FOLDER');
   process.exit(2);
 }
-const RUNS = 15;
+const RUNS = Number(process.argv[3] || 15);
 
 function filesOf(folder) {
   return readdirSync(folder).flatMap((name) => {
@@ -53,20 +58,32 @@ for (const file of filesOf(site).sort()) {
 }
 console.log(`${'first visit, all files'.padEnd(24)} ${kb(raw).padStart(10)} ${kb(gzip).padStart(10)} ${kb(brotli).padStart(10)}`);
 
+const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
 const server = await startServer(site);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'] });
 const firstVisits = [];
+const runtimeReady = [];
 const secondVisits = [];
 const taps = [];
+const visitBytes = [];
+const visitAnswers = [];
+const loads = { visits: [], rest: [] };
 for (let run = 0; run < RUNS; ++run) {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
   const page = await context.newPage();
+  const answered = server.answers.length;
+  loads.visits.push(Number(load()));
   await page.goto(server.url);
   await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
   firstVisits.push(await page.evaluate(() => window.tarnovelle.firstFrameAt));
+  runtimeReady.push(await page.evaluate(() => window.tarnovelle.startedAt));
+  // The service worker is active once it has kept every file.
   await page.evaluate(() => navigator.serviceWorker.ready);
+  const answers = server.answers.slice(answered);
+  visitBytes.push(answers.reduce((sum, answer) => sum + answer.bytes, 0));
+  visitAnswers.push(answers);
   await page.reload();
   await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
   secondVisits.push(await page.evaluate(() => window.tarnovelle.firstFrameAt));
@@ -82,9 +99,94 @@ for (let run = 0; run < RUNS; ++run) {
   }
   await context.close();
 }
+
+// ---- At rest ----------------------------------------------------------------------------
+
+const IDLE_RUNS = Number(process.argv[4] || 3);
+const IDLE_SECONDS = 10;
+const cdp = await browser.newBrowserCDPSession();
+
+// CPU (nanoseconds on a CPU) and context switches of every thread of the processes.
+function threadTotals(pids) {
+  let cpu = 0;
+  let switches = 0;
+  for (const pid of pids) {
+    let threads = [];
+    try { threads = readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    for (const thread of threads) {
+      try {
+        cpu += Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
+        const status = readFileSync(`/proc/${pid}/task/${thread}/status`, 'utf8');
+        for (const match of status.matchAll(/ctxt_switches:\s+(\d+)/g)) switches += Number(match[1]);
+      } catch { /* the thread ended meanwhile */ }
+    }
+  }
+  return { cpu, switches };
+}
+
+// The renderer processes' and the whole browser's CPU ms and switches a second, at rest.
+async function atRest() {
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  const renderers = processInfo.filter((each) => each.type === 'renderer').map((each) => each.id);
+  const all = processInfo.map((each) => each.id);
+  const before = [threadTotals(renderers), threadTotals(all)];
+  const started = process.hrtime.bigint();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000));
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  const after = [threadTotals(renderers), threadTotals(all)];
+  return {
+    rendererMs: (after[0].cpu - before[0].cpu) / 1e6 / seconds,
+    rendererSwitches: (after[0].switches - before[0].switches) / seconds,
+    browserMs: (after[1].cpu - before[1].cpu) / 1e6 / seconds,
+    load: Number(load()),
+  };
+}
+
+const rest = { 'empty page (floor)': [], 'title screen': [], 'mid-game, clock running': [] };
+for (let run = 0; run < IDLE_RUNS; ++run) {
+  for (const state of Object.keys(rest)) {
+    const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    if (state.startsWith('empty')) {
+      await page.goto(`${server.url}empty-page-floor`);  // a 404 page: a document and no script
+    } else {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
+      // The splash's tap makes the audio context; New Game starts the clock.
+      const steps = state.startsWith('title') ? [[120, 150]] : [[120, 150], [25, 308], [40, 234]];
+      for (const [x, y] of steps) await tap(page, x, y);
+    }
+    // Past the page's own start and the audio context's moment awake after a sound.
+    await page.waitForTimeout(4000);
+    rest[state].push(await atRest());
+    await context.close();
+  }
+}
 await browser.close();
 await server.stop();
+
 const ms = (values) => `median ${median(values).toFixed(1)} ms, best ${Math.min(...values).toFixed(1)} ms, worst ${Math.max(...values).toFixed(1)} ms`;
+const range = (values, digits = 1) => `${median(values).toFixed(digits)} (${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)})`;
+const sentFiles = new Map();
+for (const answer of visitAnswers[0]) {
+  if (answer.status === 200) sentFiles.set(answer.path, (sentFiles.get(answer.path) || 0) + 1);
+}
+const floorBytes = [...sentFiles.keys()].length;
+console.log(`load average while visiting: ${range(loads.visits, 2)}`);
+console.log(`first visit, bytes the server sent (bodies, service worker included): ${range(visitBytes.map((b) => b / 1024))} KB; ` +
+            `answers: ${visitAnswers[0].filter((a) => a.status === 200).length} × 200, ` +
+            `${visitAnswers[0].filter((a) => a.status === 304).length} × 304; ` +
+            `files sent more than once: ${[...sentFiles].filter(([, n]) => n > 1).map(([p]) => p).join(', ') || 'none'}` +
+            ` (floor: every file once, gzip -9 above: ${kb(gzip)}; ${floorBytes} addresses sent)`);
 console.log(`load to the first splash frame, first visit:  ${ms(firstVisits)} (${RUNS} runs)`);
+// Downloaded, compiled and started, before any of the game's own code: the floor under it.
+console.log(`  of which load to the program ready to run:  ${ms(runtimeReady)}`);
 console.log(`load to the first splash frame, second visit: ${ms(secondVisits)} (${RUNS} runs)`);
 console.log(`tap to the changed frame:                     ${ms(taps)} (${taps.length} taps)`);
+console.log(`at rest, ${IDLE_SECONDS} s each, ${IDLE_RUNS} runs interleaved: median (smallest–largest)`);
+console.log('state                      renderer ms/s     renderer switches/s  whole browser ms/s  load average');
+for (const [state, runs] of Object.entries(rest)) {
+  console.log(`${state.padEnd(26)} ${range(runs.map((r) => r.rendererMs), 2).padEnd(17)} ` +
+              `${range(runs.map((r) => r.rendererSwitches), 0).padEnd(20)} ` +
+              `${range(runs.map((r) => r.browserMs), 1).padEnd(19)} ${range(runs.map((r) => r.load), 2)}`);
+}

@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""The whole program under Xvfb, measured from outside, beside Debian's sgt-pegs.
+"""The whole program under Xvfb, measured from outside, beside floors and Debian's sgt-pegs.
 
 Start to first frame, resident memory, wake-ups and CPU while idle in three states (the
 title screen, mid-game, after a sound), CPU per clock tick and per tap, and the delay
-from a tap to its sound's first sample. Runs of the game and of sgt-pegs alternate; the
-table gives medians with the smallest and largest value. Run by hand:
+from a tap to its sound's first sample. Beside them, the floors: empty windows
+(benchmarks/floors.c: an SDL window, one with a clock and a click that redraw an area,
+a bare Xlib window) measured the same way, so that each figure shows how far it is from
+the least a program of its kind can cost here. CPU counts every thread, those that end
+inside the window too. Runs of the game, the floors and sgt-pegs alternate; the table
+gives medians with the smallest and largest value, and the load average of the machine
+while they were taken. Run by hand:
 
     benchmarks/whole_program.py build/tarnovelle [--runs 5] [--seconds 10]
 
-Needs Xvfb and the X libraries (libX11, libXtst) that the game's tests already need;
-sgt-pegs is measured when Debian's sgt-puzzles is installed.
+Needs Xvfb and the X libraries (libX11, libXtst) that the game's tests already need, and a
+C compiler with SDL2's headers for the floors; sgt-pegs is measured when Debian's
+sgt-puzzles is installed.
 """
 
 import argparse
@@ -22,6 +28,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SCREEN_W, SCREEN_H = 240, 320
@@ -34,6 +41,7 @@ TAPS = 100
 TAP_INTERVAL_S = 0.1
 LATENCY_TAPS = 10
 DEVICE_BYTES_PER_S = 44100 * 2 * 2  # the game asks for 44.1 kHz 16-bit stereo; disk grants it
+AUDIO_REST_S = 3.5  # the game keeps its sound device 2 s after a sound, then closes it
 
 # ---- X, through ctypes: finding windows, reading pixels, clicking (XTest) ----------------
 
@@ -157,33 +165,63 @@ class Display:
 
 # ---- /proc ---------------------------------------------------------------------------------
 
-def process_sample(pid):
-    """Context switches and CPU nanoseconds summed over the process's threads, and VmRSS
-    in KiB. (/proc/PID/stat counts CPU in clock ticks of 10 ms, too coarse for a tick's
-    fraction of a millisecond; schedstat counts nanoseconds.)"""
-    switches = cpu_ns = 0
+def thread_samples(pid):
+    """Per thread: (CPU nanoseconds, context switches). (/proc/PID/stat counts CPU in clock
+    ticks of 10 ms, too coarse for a tick's fraction of a millisecond; schedstat counts
+    nanoseconds.)"""
+    samples = {}
     for task in glob.glob(f"/proc/{pid}/task/*"):
         try:
+            switches = 0
             with open(f"{task}/status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                         switches += int(line.split()[1])
             with open(f"{task}/schedstat") as f:
-                cpu_ns += int(f.read().split()[0])
+                samples[task] = (int(f.read().split()[0]), switches)
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that just ended
-    rss = 0
+    return samples
+
+
+def resident_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmRSS:"):
-                rss = int(line.split()[1])
-    return switches, cpu_ns, rss
+                return int(line.split()[1])
+    return 0
+
+
+class ThreadWatch:
+    """CPU and switches of all the process's threads over a window, threads that end inside
+    it included: read every 2 ms, a thread that has gone counts up to its last reading, and
+    one born inside the window counts from nothing."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.first = thread_samples(pid)
+        self.last = dict(self.first)
+        self.done = threading.Event()
+        self.watcher = threading.Thread(target=self._watch, daemon=True)
+        self.watcher.start()
+
+    def _watch(self):
+        while not self.done.wait(0.002):
+            self.last.update(thread_samples(self.pid))
+
+    def finish(self):
+        self.done.set()
+        self.watcher.join()
+        self.last.update(thread_samples(self.pid))
+        cpu = sum(ns - self.first.get(task, (0, 0))[0] for task, (ns, _) in self.last.items())
+        switches = sum(n - self.first.get(task, (0, 0))[1] for task, (_, n) in self.last.items())
+        return cpu, switches
 
 
 def measure(pid, seconds, during=None):
     """Wake-ups a second and CPU milliseconds a second over `seconds`, running `during`
     (which may click) meanwhile."""
-    s0, c0, _ = process_sample(pid)
+    watch = ThreadWatch(pid)
     start = time.perf_counter()
     if during:
         during()
@@ -191,9 +229,13 @@ def measure(pid, seconds, during=None):
     if remaining > 0:
         time.sleep(remaining)
     elapsed = time.perf_counter() - start
-    s1, c1, _ = process_sample(pid)
-    return {"wakeups": (s1 - s0) / elapsed, "cpu_ms": (c1 - c0) / 1e6 / elapsed,
+    cpu_ns, switches = watch.finish()
+    return {"wakeups": switches / elapsed, "cpu_ms": cpu_ns / 1e6 / elapsed,
             "elapsed": elapsed}
+
+
+def load_average():
+    return os.getloadavg()[0]
 
 
 # ---- One run of a program --------------------------------------------------------------------
@@ -248,6 +290,18 @@ def tap(display, window, point):
     display.sync()
 
 
+def cpu_per_tap(pid, display, window, point, idle_cpu_ms):
+    """CPU ms of one tap: TAPS taps TAP_INTERVAL_S apart, less the idle share."""
+    def taps():
+        start_taps = time.perf_counter()
+        for i in range(TAPS):
+            due = start_taps + i * TAP_INTERVAL_S
+            time.sleep(max(0.0, due - time.perf_counter()))
+            tap(display, window, point)
+    tapping = measure(pid, TAPS * TAP_INTERVAL_S + 0.5, taps)
+    return (tapping["cpu_ms"] - idle_cpu_ms) * tapping["elapsed"] / TAPS
+
+
 def game_run(game, env, display, seconds, audio_file):
     result = {}
     process, window, result["map_ms"], result["frame_ms"] = start([game], env, display,
@@ -256,7 +310,8 @@ def game_run(game, env, display, seconds, audio_file):
     try:
         tap(display, window, SPLASH)
         time.sleep(SETTLE_S)
-        result["rss_mb"] = process_sample(pid)[2] / 1024
+        result["rss_mb"] = resident_kib(pid) / 1024
+        result["load"] = load_average()
         title = measure(pid, seconds)
         tap(display, window, GAME_BUTTON)
         time.sleep(0.3)
@@ -273,19 +328,12 @@ def game_run(game, env, display, seconds, audio_file):
         result["tick_ms"] = mid["cpu_ms"]
 
         # Taps on one marble put it down and pick it up again, each with its sound.
-        def taps():
-            for i in range(TAPS):
-                due = start_taps + i * TAP_INTERVAL_S
-                time.sleep(max(0.0, due - time.perf_counter()))
-                tap(display, window, MARBLE)
-        start_taps = time.perf_counter()
-        tapping = measure(pid, TAPS * TAP_INTERVAL_S + 0.5, taps)
-        result["tap_ms"] = (tapping["cpu_ms"] - mid["cpu_ms"]) * tapping["elapsed"] / TAPS
+        result["tap_ms"] = cpu_per_tap(pid, display, window, MARBLE, mid["cpu_ms"])
 
         if audio_file:
             delays = []
             for _ in range(LATENCY_TAPS):
-                time.sleep(1.0)  # the device closes after each sound
+                time.sleep(AUDIO_REST_S)  # the device closes once the player rests
                 if os.path.exists(audio_file):
                     os.remove(audio_file)
                 tapped = time.perf_counter()
@@ -319,13 +367,43 @@ def pegs_run(pegs, env, display, seconds):
     result = {}
     process, _, result["map_ms"], result["frame_ms"] = start([pegs], env, display, "Pegs")
     try:
-        result["rss_mb"] = process_sample(process.pid)[2] / 1024
+        result["rss_mb"] = resident_kib(process.pid) / 1024
         idle = measure(process.pid, seconds)
         result["idle_wakeups"] = idle["wakeups"]
         result["idle_cpu"] = idle["cpu_ms"]
     finally:
         stop(process)
     return result
+
+
+def floor_run(floors, env, display, seconds):
+    """The empty windows: first frame, memory and idle of each; on the one with a clock, a
+    tick's CPU (it ticks once a second) and a click's."""
+    result = {}
+    for mode in ("sdl", "xlib", "sdl-clock"):
+        process, window, _, result[f"{mode}_frame_ms"] = start([floors, mode], env, display,
+                                                               "Floor")
+        try:
+            time.sleep(SETTLE_S)
+            result[f"{mode}_rss_mb"] = resident_kib(process.pid) / 1024
+            idle = measure(process.pid, seconds)
+            result[f"{mode}_wakeups"] = idle["wakeups"]
+            result[f"{mode}_cpu"] = idle["cpu_ms"]
+            if mode == "sdl-clock":
+                result["tap_ms"] = cpu_per_tap(process.pid, display, window, SPLASH,
+                                               idle["cpu_ms"])
+        finally:
+            stop(process)
+    return result
+
+
+def build_floors(work):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floors.c")
+    program = os.path.join(work, "floors")
+    flags = subprocess.run(["sdl2-config", "--cflags", "--libs"], check=True, text=True,
+                           capture_output=True).stdout.split()
+    subprocess.run(["cc", "-O2", "-o", program, source, *flags, "-lX11"], check=True)
+    return program
 
 
 # ---- The table -------------------------------------------------------------------------------
@@ -380,6 +458,7 @@ def main():
     have_pegs = os.access(args.pegs, os.X_OK)
 
     work = tempfile.mkdtemp(prefix="tarnovelle-bench-")
+    floors = build_floors(work)
     xvfb, display_name, display = start_xvfb(work)
     try:
         # A runtime directory of our own: a copy of the game running elsewhere (a test,
@@ -396,11 +475,14 @@ def main():
         }
         results = {name: [] for name in environments}
         pegs_results = []
+        floor_results = []
         for run in range(args.runs):
             for name, env in environments.items():
                 print(f"run {run + 1}/{args.runs}: tarnovelle, {name}", file=sys.stderr)
                 results[name].append(game_run(game, env, display, args.seconds,
                                               audio_file if name == "device" else None))
+            print(f"run {run + 1}/{args.runs}: floors", file=sys.stderr)
+            floor_results.append(floor_run(floors, base, display, args.seconds))
             if have_pegs:
                 print(f"run {run + 1}/{args.runs}: sgt-pegs", file=sys.stderr)
                 pegs_results.append(pegs_run(args.pegs, base, display, args.seconds))
@@ -412,37 +494,55 @@ def main():
     def col(rows, key, digits=1):
         return spread([r[key] for r in rows if key in r], digits)
 
+    def floor(label, key, digits=1):
+        return f"{label}: {col(floor_results, key, digits)}"
+
     quiet, loud = results["no device"], results["device"]
     both = quiet + loud
+    load = col(both, "load", 1)
     rows = [
-        ("Window mapped, ms", col(both, "map_ms", 0), col(pegs_results, "map_ms", 0)),
-        ("Start to first frame, ms", col(both, "frame_ms", 0), col(pegs_results, "frame_ms", 0)),
-        ("Resident memory, MB (title screen)", col(both, "rss_mb"), col(pegs_results, "rss_mb")),
+        ("Window mapped, ms", col(both, "map_ms", 0), "", col(pegs_results, "map_ms", 0)),
+        ("Start to first frame, ms", col(both, "frame_ms", 0),
+         f"{floor('SDL window', 'sdl_frame_ms', 0)}; {floor('Xlib window', 'xlib_frame_ms', 0)}",
+         col(pegs_results, "frame_ms", 0)),
+        ("Resident memory, MB (title screen)", col(both, "rss_mb"),
+         f"{floor('SDL window', 'sdl_rss_mb')}; {floor('Xlib window', 'xlib_rss_mb')}",
+         col(pegs_results, "rss_mb")),
     ]
     for label, rows_of in (("no sound device", quiet), ("sound device", loud)):
-        for state, key in (("title screen", "title"), ("mid-game", "mid"),
-                           ("1 s after a sound", "sound")):
+        for state, key, floor_key, floor_label in (
+                ("title screen", "title", "sdl", "SDL window"),
+                ("mid-game", "mid", "sdl-clock", "SDL window, 1 s clock"),
+                ("1.5 s after a sound", "sound", "sdl-clock", "SDL window, 1 s clock")):
             rows.append((f"Wake-ups/s, {state}, {label}", col(rows_of, f"{key}_wakeups"),
+                         floor(floor_label, f"{floor_key}_wakeups"),
                          col(pegs_results, "idle_wakeups")))
             rows.append((f"CPU ms/s, {state}, {label}", col(rows_of, f"{key}_cpu", 3),
+                         floor(floor_label, f"{floor_key}_cpu", 3),
                          col(pegs_results, "idle_cpu", 3)))
     rows += [
-        ("CPU ms per clock tick", col(both, "tick_ms", 3), "–"),
-        ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3), "–"),
-        ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3), "–"),
-        ("Tap to audio device open, ms (disk driver)", col(loud, "open_ms"), "–"),
-        ("Tap to first sample, ms (disk driver)", col(loud, "latency_ms"), "–"),
+        ("CPU ms per clock tick", col(both, "tick_ms", 3),
+         floor("SDL window, 1 s clock", "sdl-clock_cpu", 3), "–"),
+        ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3),
+         floor("SDL window, a click", "tap_ms", 3), "–"),
+        ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3),
+         floor("SDL window, a click", "tap_ms", 3), "–"),
+        ("Tap to audio device open, ms (disk driver)", col(loud, "open_ms"), "", "–"),
+        ("Tap to first sample, ms (disk driver)", col(loud, "latency_ms"), "", "–"),
     ]
     if have_pegs and pegs_results:
         ratios = [g["frame_ms"] / p["frame_ms"]
                   for g, p in zip(quiet, pegs_results)] + \
                  [g["frame_ms"] / p["frame_ms"] for g, p in zip(loud, pegs_results)]
-        rows.append(("First frame, Tarnovelle ÷ sgt-pegs (same run)", spread(ratios, 2), "1"))
-    print(f"\n{args.runs} runs, {args.seconds:g} s idle windows; median (min–max)\n")
-    print("| measure | Tarnovelle | sgt-pegs |")
-    print("|---|---|---|")
-    for label, ours, theirs in rows:
-        print(f"| {label} | {ours} | {theirs if have_pegs else 'not installed'} |")
+        rows.append(("First frame, Tarnovelle ÷ sgt-pegs (same run)", spread(ratios, 2), "",
+                     "1"))
+    print(f"\n{args.runs} runs, {args.seconds:g} s idle windows; median (min–max); "
+          f"load average {load} while measuring\n")
+    print("| measure | Tarnovelle | floor | sgt-pegs | load average |")
+    print("|---|---|---|---|---|")
+    for label, ours, beneath, theirs in rows:
+        print(f"| {label} | {ours} | {beneath} | {theirs if have_pegs else 'not installed'} "
+              f"| {load} |")
 
 
 if __name__ == "__main__":

@@ -8,13 +8,28 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
+#include "platform/canvas.h"
+#include "platform/platform.h"
 
 struct InputEvent {
     // KEYS_RELEASED: the desktop window lost or regained the keyboard, so no key is held.
-    enum Kind { TAP, QUIT, RAISE, KEY_DOWN, KEY_UP, KEYS_RELEASED } kind = TAP;
-    int x = 0;               // a tap's screen coordinates, 0..239
-    int y = 0;               // 0..319
+    // A TAP is the pointer (mouse button, finger, pen) going down; RELEASE, its lifting
+    // over the screen, ends a drag.
+    // The numbers are the ones web/page.js sends (tests/platform/page_codes_test.cpp holds
+    // the page to them, as to the KEY_* codes of platform.h).
+    enum Kind {
+        TAP = 0,
+        QUIT = 1,
+        RAISE = 2,
+        KEY_DOWN = 3,
+        KEY_UP = 4,
+        KEYS_RELEASED = 5,
+        RELEASE = 6,
+        LAST_KIND = RELEASE,
+    };
+    Kind kind = TAP;
+    int x = 0;               // a tap's or release's frame coordinates, 0..239
+    int y = 0;               // 0..319 on the screen, 320..343 on the button bar under it
     int key = 0;             // KEY_* of platform.h
     std::intptr_t held = 0;  // KEY_HELD_* of the modifier keys held with it
 };
@@ -30,11 +45,6 @@ struct SoundClip {
 
 constexpr std::uint64_t NO_DEADLINE = ~std::uint64_t(0);
 
-// A part of the screen, in screen pixels: columns left..right-1, rows top..bottom-1.
-struct ScreenArea {
-    int left, top, right, bottom;
-};
-
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -44,7 +54,7 @@ public:
     virtual void Present(const Canvas& screen) = 0;
     // Shows the screen where only these areas changed since the last frame. A back end
     // that can send just those parts to the display says so here; the others show it all.
-    virtual void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
+    virtual void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
         (void)areas;
         Present(screen);
     }

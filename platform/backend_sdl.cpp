@@ -1,5 +1,5 @@
 // The SDL2 back end: one resizable desktop window that shows the screen through its
-// window surface at a whole scale factor, SDL's event queue for input, one audio voice.
+// window surface as large as it fits, SDL's event queue for input, one audio voice.
 #include "platform/backend_sdl.h"
 
 #include <SDL.h>
@@ -77,17 +77,18 @@ void KeepDefaultSignals() {
 }
 
 // The audio device is opened at a format of the system's liking when a clip starts and
-// closed, with SDL's whole audio subsystem, once it has ended: an open device has a
+// closed, with SDL's whole audio subsystem, once the player rests: an open device has a
 // thread feeding it silence and SDL's ALSA driver polls for new cards ten times a
-// second, and a puzzle left open should cost nothing while it waits. Each clip is
+// second, and a puzzle left open should cost nothing while it waits. Between taps a few
+// seconds apart it stays open, as making and ending its thread for each sound costs more. Each clip is
 // converted to the device's format once and kept. SDL_BuildAudioCVT rather than
 // SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
 constexpr int AUDIO_WANTED_RATE = 44100;
 constexpr int AUDIO_WANTED_CHANNELS = 2;
 constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
 // How long the device stays open after the last clip has left the queue: the device's
-// own buffers play out meanwhile, and taps in quick succession reuse the open device.
-constexpr std::uint64_t AUDIO_LINGER_MS = 250;
+// own buffers play out meanwhile, and the sounds of a player tapping along reuse it.
+constexpr std::uint64_t AUDIO_KEEP_MS = 2000;
 // After a failed attempt to open a device, sounds stay silent for this long before the
 // next attempt: a headset plugged in later is found, without retrying on every tap.
 constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
@@ -159,7 +160,7 @@ public:
 
     bool OpenDisplay(std::string* error) override;
     void Present(const Canvas& screen) override;
-    void PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) override;
+    void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override;
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
     std::uint64_t Now() override { return SDL_GetTicks64(); }
     void PlaySound(const SoundClip& clip) override;
@@ -174,8 +175,9 @@ private:
     bool StartEvents();
     bool StartVideo(std::string* error);
     bool Translate(const SDL_Event& sdlEvent, InputEvent* event);
-    bool TapAtWindowPoint(float windowX, float windowY, InputEvent* event);
+    bool PointerAt(InputEvent::Kind kind, float windowX, float windowY, InputEvent* event);
     void Redraw();
+    void DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place);
     void ApplyIcon();
     bool StartAudio();
     void StopAudio();
@@ -189,6 +191,10 @@ private:
     // The last frame, kept so that an exposed or resized window can be drawn again.
     Canvas frame_;
     SDL_Surface* frameSurface_ = nullptr;  // wraps frame_'s pixels
+    // Between whole factors: the frame repeated to the next whole factor, and that
+    // smoothed down to the fitting size, kept from one frame to the next.
+    SDL_Surface* enlarged_ = nullptr;
+    SDL_Surface* fitted_ = nullptr;
     // The window surface last drawn whole, and its size: only into that one may parts
     // of a frame go (a resized window gets a new surface, surround and all).
     SDL_Surface* drawnSurface_ = nullptr;
@@ -223,6 +229,8 @@ SdlBackend::~SdlBackend() {
     StopAudio();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
+    if (enlarged_ != nullptr) SDL_FreeSurface(enlarged_);
+    if (fitted_ != nullptr) SDL_FreeSurface(fitted_);
     drawnSurface_ = nullptr;
     if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -335,7 +343,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
 
 void SdlBackend::Present(const Canvas& screen) {
     if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
-        std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
+        std::fprintf(stderr, "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
                      screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
         std::abort();
     }
@@ -343,8 +351,8 @@ void SdlBackend::Present(const Canvas& screen) {
     Redraw();
 }
 
-void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea>& areas) {
-    for (const ScreenArea& area : areas) {
+void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
         if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
             area.bottom > FRAME_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
             std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
@@ -359,17 +367,20 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<ScreenArea
     }
     if (window_ == nullptr) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
+    const ScreenPlacement place = PlaceScreen(target != nullptr ? target->w : 0,
+                                              target != nullptr ? target->h : 0);
+    // Between whole factors a pixel's blend reaches into its neighbours: the frame is
+    // smoothed whole again.
     if (target == nullptr || frameSurface_ == nullptr || target != drawnSurface_ ||
-        target->w != drawnWidth_ || target->h != drawnHeight_) {
+        target->w != drawnWidth_ || target->h != drawnHeight_ || !place.whole) {
         Redraw();
         return;
     }
     // Each area scaled on its own lands on exactly the pixels a scaled whole frame would
     // give it, and only those rectangles go to the display.
-    const ScreenPlacement place = PlaceScreen(target->w, target->h);
     std::vector<SDL_Rect> sent;
     sent.reserve(areas.size());
-    for (const ScreenArea& area : areas) {
+    for (const Rect& area : areas) {
         SDL_Rect from{area.left, area.top, area.right - area.left, area.bottom - area.top};
         SDL_Rect to{place.left + area.left * place.scale, place.top + area.top * place.scale,
                     from.w * place.scale, from.h * place.scale};
@@ -386,8 +397,8 @@ void SdlBackend::Redraw() {
     if (frameSurface_ == nullptr) {
         // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
         frameSurface_ =
-            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT, 32,
-                                               SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT,
+                                               32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
     drawnSurface_ = target;
@@ -397,10 +408,35 @@ void SdlBackend::Redraw() {
     SDL_FillRect(target, nullptr,
                  SDL_MapRGB(target->format, (SURROUND_COLOUR >> 16) & 0xFF,
                             (SURROUND_COLOUR >> 8) & 0xFF, SURROUND_COLOUR & 0xFF));
-    // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
-    SDL_Rect to{place.left, place.top, SCREEN_WIDTH * place.scale, FRAME_HEIGHT * place.scale};
-    SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+    if (place.whole) {
+        // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
+        SDL_Rect to{place.left, place.top, place.width, place.height};
+        SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+    } else {
+        DrawSharpBilinear(target, place);
+    }
     SDL_UpdateWindowSurface(window_);
+}
+
+// Smoothing the screen straight to a size between whole factors would blur every edge
+// over several pixels, and nearest sampling would make rows and columns uneven. Repeating
+// each pixel to the next whole factor first and smoothing that down blends only where two
+// screen pixels meet, over at most one device pixel.
+void SdlBackend::DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place) {
+    const auto fresh = [](SDL_Surface*& surface, int width, int height) {
+        if (surface != nullptr && surface->w == width && surface->h == height) return true;
+        if (surface != nullptr) SDL_FreeSurface(surface);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        return surface != nullptr;
+    };
+    if (!fresh(enlarged_, SCREEN_WIDTH * place.scale, FRAME_HEIGHT * place.scale) ||
+        !fresh(fitted_, place.width, place.height)) {
+        return;
+    }
+    SDL_BlitScaled(frameSurface_, nullptr, enlarged_, nullptr);
+    if (SDL_SoftStretchLinear(enlarged_, nullptr, fitted_, nullptr) != 0) return;
+    SDL_Rect to{place.left, place.top, place.width, place.height};
+    SDL_BlitSurface(fitted_, nullptr, target, &to);  // converts to a 16-bit screen's format
 }
 
 bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
@@ -423,7 +459,7 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
             }
         }
         StopAudioWhenDone();
-        // A playing clip shortens the wait, so that the device is closed soon after.
+        // An open device shortens the wait, so that it is closed once the player rests.
         const std::uint64_t wakeAt = AudioDeadline(deadline);
         SDL_Event sdlEvent;
         int got = 0;
@@ -453,12 +489,18 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             *event = InputEvent{InputEvent::QUIT};
             return true;
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
             // SDL also turns a touch into a mouse click; the touch is taken as it is.
             if (sdlEvent.button.button != SDL_BUTTON_LEFT ||
                 sdlEvent.button.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
-            return TapAtWindowPoint(float(sdlEvent.button.x), float(sdlEvent.button.y), event);
+            // The pointer is over the middle of the pixel SDL names: between whole factors
+            // that pixel's left edge may lie in the frame pixel beside the one it mostly shows.
+            return PointerAt(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP
+                                                                  : InputEvent::RELEASE,
+                             float(sdlEvent.button.x) + 0.5f, float(sdlEvent.button.y) + 0.5f,
+                             event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
@@ -471,12 +513,15 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
                                 KeysHeld(sdlEvent.key.keysym.mod)};
             return true;
         }
-        case SDL_FINGERDOWN: {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
             if (window_ == nullptr) return false;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            return TapAtWindowPoint(sdlEvent.tfinger.x * float(width),
-                                    sdlEvent.tfinger.y * float(height), event);
+            return PointerAt(sdlEvent.type == SDL_FINGERDOWN ? InputEvent::TAP
+                                                             : InputEvent::RELEASE,
+                             sdlEvent.tfinger.x * float(width),
+                             sdlEvent.tfinger.y * float(height), event);
         }
         case SDL_WINDOWEVENT:
             switch (sdlEvent.window.event) {
@@ -499,7 +544,8 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
     }
 }
 
-bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* event) {
+bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY,
+                           InputEvent* event) {
     if (window_ == nullptr) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return false;
@@ -510,14 +556,10 @@ bool SdlBackend::TapAtWindowPoint(float windowX, float windowY, InputEvent* even
     if (width <= 0 || height <= 0) return false;
     const float pixelX = windowX * float(target->w) / float(width);
     const float pixelY = windowY * float(target->h) / float(height);
-    const ScreenPlacement place = PlaceScreen(target->w, target->h);
-    const float screenX = (pixelX - float(place.left)) / float(place.scale);
-    const float screenY = (pixelY - float(place.top)) / float(place.scale);
-    // The surround is not the screen: taps there are dropped.
-    if (screenX < 0 || screenY < 0 || screenX >= SCREEN_WIDTH || screenY >= FRAME_HEIGHT) {
-        return false;
-    }
-    *event = InputEvent{InputEvent::TAP, int(screenX), int(screenY)};
+    // The surround is not the screen: presses and releases there are dropped.
+    int x = 0, y = 0;
+    if (!ScreenPointAt(PlaceScreen(target->w, target->h), pixelX, pixelY, &x, &y)) return false;
+    *event = InputEvent{kind, x, y};
     return true;
 }
 
@@ -636,7 +678,7 @@ void SdlBackend::StopAudioWhenDone() {
         return;
     }
     // Still playing (a device slower than its clock, say): look again when it should end.
-    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_LINGER_MS;
+    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_KEEP_MS;
 }
 
 std::uint64_t SdlBackend::AudioMilliseconds(std::size_t bytes) const {
@@ -675,6 +717,8 @@ const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
         return converted.samples;
     }
     converted.samples.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    // The conversion needed room for its widest step; the clip keeps only its own size.
+    converted.samples.shrink_to_fit();
     return converted.samples;
 }
 
@@ -686,19 +730,19 @@ void SdlBackend::PlaySound(const SoundClip& clip) {
     if (!samples.empty()) SDL_QueueAudio(audioDevice_, samples.data(), Uint32(samples.size()));
     // Queued first, then started: the first buffer the device takes is the clip's.
     SDL_PauseAudioDevice(audioDevice_, 0);
-    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_LINGER_MS;
+    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_KEEP_MS;
 }
 
-SdlBackend& OpenSdlBackend() {
+}  // namespace
+
+SDL_Window* OpenSdlWindow() {
     auto* backend = dynamic_cast<SdlBackend*>(&CurrentBackend());
     if (backend == nullptr || backend->Window() == nullptr) {
         std::fprintf(stderr, "sdl_testing: the SDL back end is not in use with a display open\n");
         std::abort();
     }
-    return *backend;
+    return backend->Window();
 }
-
-}  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend() {
     return std::make_unique<SdlBackend>();
@@ -709,100 +753,11 @@ std::unique_ptr<Backend> MakeDefaultBackend() {
     return MakeSdlBackend();
 }
 
-ScreenPlacement PlaceScreen(int windowWidth, int windowHeight) {
-    ScreenPlacement place;
-    place.scale = std::max(1, std::min(windowWidth / SCREEN_WIDTH, windowHeight / FRAME_HEIGHT));
-    place.left = (windowWidth - SCREEN_WIDTH * place.scale) / 2;
-    place.top = (windowHeight - FRAME_HEIGHT * place.scale) / 2;
-    return place;
-}
-
 int OpeningScale(int displayWidth, int displayHeight) {
     const int across = displayWidth * COMFORTABLE_PERCENT / 100 / SCREEN_WIDTH;
     const int down = displayHeight * COMFORTABLE_PERCENT / 100 / FRAME_HEIGHT;
     return std::max(MIN_OPENING_SCALE, std::min(across, down));
 }
-
-namespace sdl_testing {
-
-Size WindowSize() {
-    Size size;
-    SDL_GetWindowSize(OpenSdlBackend().Window(), &size.width, &size.height);
-    return size;
-}
-
-Canvas WindowPixels() {
-    SDL_Surface* surface = SDL_GetWindowSurface(OpenSdlBackend().Window());
-    if (surface == nullptr) return {};
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
-    if (copy == nullptr) return {};
-    Canvas pixels(copy->w, copy->h, 0);
-    SDL_LockSurface(copy);
-    for (int y = 0; y < copy->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const Uint8*>(copy->pixels) + std::ptrdiff_t(y) * copy->pitch);
-        for (int x = 0; x < copy->w; ++x) pixels.At(x, y) = row[x] & 0xFFFFFF;
-    }
-    SDL_UnlockSurface(copy);
-    SDL_FreeSurface(copy);
-    return pixels;
-}
-
-void ResizeWindow(int width, int height) {
-    SDL_SetWindowSize(OpenSdlBackend().Window(), width, height);
-}
-
-void PushClick(int windowX, int windowY) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    event.button.x = windowX;
-    event.button.y = windowY;
-    SDL_PushEvent(&event);
-}
-
-void PushTouch(float normalisedX, float normalisedY) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.tfinger.x = normalisedX;
-    event.tfinger.y = normalisedY;
-    event.tfinger.pressure = 1;
-    SDL_PushEvent(&event);
-}
-
-void PushKey(const char* sdlName, bool down, std::intptr_t held) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(OpenSdlBackend().Window());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDL_GetKeyFromName(sdlName);
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
-    event.key.keysym.mod =
-        Uint16(((held & KEY_HELD_SHIFT) ? KMOD_LSHIFT : 0) |
-               ((held & KEY_HELD_CTRL) ? KMOD_LCTRL : 0) | ((held & KEY_HELD_ALT) ? KMOD_LALT : 0));
-    SDL_PushEvent(&event);
-}
-
-bool HasKeyboardFocus() {
-    return SDL_GetKeyboardFocus() == OpenSdlBackend().Window();
-}
-
-void PushClose() {
-    OpenSdlBackend();
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-std::string WindowTitle() {
-    return SDL_GetWindowTitle(OpenSdlBackend().Window());
-}
-
-}  // namespace sdl_testing
 
 // In a build with LeakSanitizer, what system libraries keep until exit is theirs (the
 // D-Bus library, reached through SDL, keeps a buffer); only our own leaks are reported.

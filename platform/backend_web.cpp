@@ -1,4 +1,4 @@
-// The browser back end: the screen on a canvas, pointer events as taps, key presses as
+// The browser back end: the screen on a canvas, pointer presses and releases, key presses as
 // on the desktop, Web Audio for sounds. The page's script (web/page.js) owns the canvas,
 // the input queue and the audio context; this file reaches them through Module.web.
 // Waiting for input awaits a promise that the next pointer or key event or the deadline
@@ -21,8 +21,11 @@ EM_JS(int, web_open_display, (), {
     return Module.web && Module.web.openDisplay() ? 1 : 0;
 });
 
-EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
-    Module.web.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// Puts the areas (left, top, right, bottom, four ints each) of the RGBA screen on the canvas.
+EM_JS(void, web_present_areas, (const unsigned char* rgba, int width, int height,
+                                 const int* areas, int count), {
+    Module.web.presentAreas(HEAPU8.subarray(rgba, rgba + width * height * 4),
+                            HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4));
 });
 
 // Takes the oldest input the page queued: 0 none, else the kind + 1, with a tap's screen
@@ -64,11 +67,6 @@ EM_JS(double, web_random_seed, (), {
 
 namespace {
 
-// What the page's input kinds mean here, in the order page.js numbers them.
-constexpr InputEvent::Kind PAGE_INPUT_KINDS[] = {InputEvent::TAP,    InputEvent::QUIT,
-                                                 InputEvent::RAISE,  InputEvent::KEY_DOWN,
-                                                 InputEvent::KEY_UP, InputEvent::KEYS_RELEASED};
-
 class WebBackend final : public Backend {
 public:
     WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
@@ -83,19 +81,29 @@ public:
     }
 
     void Present(const Canvas& screen) override {
+        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
+    }
+
+    // Only the changed areas are converted and put on the canvas: a clock tick changes a
+    // few characters, and a whole frame costs the page milliseconds each time.
+    void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
         if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
-            std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
+            std::fprintf(stderr, "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
                          screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
             std::abort();
         }
-        // 0x00RRGGBB words become the canvas's R, G, B, A bytes; alpha stays opaque.
-        for (std::size_t i = 0; i < screen.pixels.size(); ++i) {
-            const std::uint32_t pixel = screen.pixels[i];
-            rgba_[i * 4] = std::uint8_t(pixel >> 16);
-            rgba_[i * 4 + 1] = std::uint8_t(pixel >> 8);
-            rgba_[i * 4 + 2] = std::uint8_t(pixel);
+        corners_.clear();
+        for (const Rect& area : areas) {
+            const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+            const int right = std::min(area.right, SCREEN_WIDTH);
+            const int bottom = std::min(area.bottom, FRAME_HEIGHT);
+            if (left >= right || top >= bottom) continue;
+            ConvertArea(screen, left, top, right, bottom);
+            corners_.insert(corners_.end(), {left, top, right, bottom});
         }
-        web_present(rgba_.data(), SCREEN_WIDTH, FRAME_HEIGHT);
+        if (corners_.empty()) return;
+        web_present_areas(rgba_.data(), SCREEN_WIDTH, FRAME_HEIGHT, corners_.data(),
+                          int(corners_.size() / 4));
     }
 
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override {
@@ -130,6 +138,19 @@ public:
     void Wake(const InputEvent& event) override { woken_.push_back(event); }
 
 private:
+    // 0x00RRGGBB words become the canvas's R, G, B, A bytes; alpha stays opaque.
+    void ConvertArea(const Canvas& screen, int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const std::size_t i = std::size_t(y) * SCREEN_WIDTH + std::size_t(x);
+                const std::uint32_t pixel = screen.pixels[i];
+                rgba_[i * 4] = std::uint8_t(pixel >> 16);
+                rgba_[i * 4 + 1] = std::uint8_t(pixel >> 8);
+                rgba_[i * 4 + 2] = std::uint8_t(pixel);
+            }
+        }
+    }
+
     static std::uint64_t RealNow() { return std::uint64_t(emscripten_get_now()); }
 
     bool TakeInput(InputEvent* event) {
@@ -140,8 +161,8 @@ private:
         }
         int x = 0, y = 0, key = 0, held = 0;
         const int kind = web_next_input(&x, &y, &key, &held);
-        if (kind <= 0 || kind > int(std::size(PAGE_INPUT_KINDS))) return false;
-        *event = InputEvent{PAGE_INPUT_KINDS[kind - 1], x, y, key, held};
+        if (kind <= 0 || kind > InputEvent::LAST_KIND + 1) return false;
+        *event = InputEvent{InputEvent::Kind(kind - 1), x, y, key, held};
         return true;
     }
 
@@ -153,6 +174,7 @@ private:
     void CatchUp(std::uint64_t deadline) { clock_ = std::max(clock_, deadline); }
 
     std::vector<std::uint8_t> rgba_;
+    std::vector<int> corners_;  // of the areas being presented, four ints each
     std::deque<InputEvent> woken_;
     std::uint64_t clock_ = RealNow();
 };

@@ -5,16 +5,18 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/drawing.h"
+#include "platform/geometry.h"
+#include "platform/look.h"
 #include "platform/text.h"
-#include "platform/window_manager.h"
+#include "platform/window_table.h"
 
 namespace {
 
 constexpr Rect UNDO_BUTTON{3, SCREEN_HEIGHT + 3, 45, FRAME_HEIGHT - 3};
 constexpr Rect HINT_BUTTON{49, SCREEN_HEIGHT + 3, 91, FRAME_HEIGHT - 3};
 constexpr Rect TEXT_AREA{95, SCREEN_HEIGHT + 1, SCREEN_WIDTH - 3, FRAME_HEIGHT};
-constexpr ClipRect BAR{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
 
 struct State {
     Window target = Window::NONE;
@@ -22,7 +24,6 @@ struct State {
     std::uint32_t hintCommand = 0;
     std::string status;
     std::string best;
-    bool dirty = true;
 };
 
 std::unique_ptr<State> state;
@@ -53,21 +54,17 @@ void SetButtonBarText(std::string_view status, std::string_view best) {
     if (s.status == status && s.best == best) return;
     s.status = status;
     s.best = best;
-    s.dirty = true;
+    MarkScreenDirty(BUTTON_BAR);
 }
 
-bool ButtonBarDirty() {
-    return S().dirty;
-}
-
-void DrawButtonBar(Canvas& frame) {
-    State& s = S();
-    s.dirty = false;
-    FillRect(frame, Rect{BAR.left, BAR.top, BAR.right, BAR.bottom}, COLOUR_FACE, BAR);
-    FillRect(frame, Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT + 1}, COLOUR_SHADOW, BAR);
+void DrawButtonBar(Canvas& frame, const Rect& clip) {
+    const State& s = S();
+    const Rect bar = Intersect(BUTTON_BAR, clip);
+    FillRect(frame, BUTTON_BAR, COLOUR_FACE, bar);
+    FillRect(frame, Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT + 1}, COLOUR_SHADOW, bar);
     for (const auto& [rect, label] : {std::pair{UNDO_BUTTON, "Undo"}, {HINT_BUTTON, "Hint"}}) {
-        DrawRaisedFace(frame, rect, BAR);
-        DrawLabel(frame, rect, label, TextAlign::CENTER, COLOUR_BLACK, BAR);
+        DrawRaisedFace(frame, rect, bar);
+        DrawLabel(frame, rect, label, TextAlign::CENTER, COLOUR_BLACK, bar);
     }
     const std::string& text = s.status.empty() ? s.best : s.status;
     const std::vector<std::string> lines = WrapText(text, TEXT_AREA.right - TEXT_AREA.left, true);
@@ -75,22 +72,22 @@ void DrawButtonBar(Canvas& frame) {
     const Rect area{TEXT_AREA.left, TEXT_AREA.top + (TEXT_AREA.bottom - TEXT_AREA.top - height) / 2,
                     TEXT_AREA.right, TEXT_AREA.bottom};
     DrawTextInRect(frame, area, text, s.status.empty() ? TextAlign::RIGHT : TextAlign::LEFT, true,
-                   COLOUR_BLACK, BAR);
+                   COLOUR_BLACK, bar);
 }
 
 bool ButtonBarTap(int x, int y) {
-    if (y < SCREEN_HEIGHT || y >= FRAME_HEIGHT || x < 0 || x >= SCREEN_WIDTH) return false;
-    State& s = S();
+    if (!Contains(BUTTON_BAR, x, y)) return false;
+    const State& s = S();
     if (Contains(UNDO_BUTTON, x, y)) Send(s.undoCommand);
     if (Contains(HINT_BUTTON, x, y)) Send(s.hintCommand);
     return true;
 }
 
-bool ButtonBarKey(int key, std::int64_t held) {
-    if (held != 0) return false;
+bool ButtonBarKey(const InputEvent& event) {
+    if (event.kind != InputEvent::KEY_DOWN || event.held != 0) return false;
     const State& s = S();
-    if (key == 'U' || key == KEY_BACKSPACE) return Send(s.undoCommand);
-    if (key == 'H') return Send(s.hintCommand);
+    if (event.key == 'U' || event.key == KEY_BACKSPACE) return Send(s.undoCommand);
+    if (event.key == 'H') return Send(s.hintCommand);
     return false;
 }
 

@@ -1,24 +1,29 @@
 // Composition: the screen the windows are painted into, the areas of it that changed,
 // and presenting only those areas to the back end.
+#include "platform/composition.h"
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/button_bar.h"
-#include "platform/window_manager.h"
+#include "platform/controls.h"
+#include "platform/drawing.h"
+#include "platform/geometry.h"
+#include "platform/keyboard.h"
+#include "platform/look.h"
+#include "platform/message_loop.h"
+#include "platform/shell.h"
+#include "platform/window_table.h"
+#include "platform/windows.h"
 
 namespace {
 
-// Separate areas waiting to be composed; past this they merge into one.
-constexpr std::size_t DIRTY_AREA_CAPACITY = 8;
-constexpr ClipRect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 struct State {
-    // What must be composed again: a few areas that neither overlap nor touch. The whole
-    // screen to begin with.
-    std::vector<ClipRect> dirtyAreas{WHOLE_SCREEN};
-    bool composing = false;
-    ClipRect composeClip = WHOLE_SCREEN;
-    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT};  // the screen, and the button bar below
+    bool displayOpen = false;
     Canvas presented;  // what the back end shows
     bool presentedOnce = false;
 };
@@ -30,19 +35,15 @@ State& S() {
     return *state;
 }
 
-bool SameClip(const ClipRect& a, const ClipRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 void DrawChildren(Canvas& canvas, const WindowRecord& parent, const Rect& parentScreen,
-                  const ClipRect& parentClip) {
+                  const Rect& parentClip) {
     for (Window child : parent.children) {
         const WindowRecord* record = FindWindow(child);
         if (!record || !record->visible) continue;
         const Rect screen{
             parentScreen.left + record->rect.left, parentScreen.top + record->rect.top,
             parentScreen.left + record->rect.right, parentScreen.top + record->rect.bottom};
-        const ClipRect clip = Intersect(parentClip, ToClip(screen));
+        const Rect clip = Intersect(parentClip, screen);
         if (IsControl(record->kind)) DrawControl(canvas, *record, screen, clip);
         DrawChildren(canvas, *record, screen, clip);
     }
@@ -50,13 +51,13 @@ void DrawChildren(Canvas& canvas, const WindowRecord& parent, const Rect& parent
 
 // Whether a window above order[index], painting all of its own rectangle, hides all of
 // that window inside `area`: a screen covered by a full-screen dialog need not be painted.
-bool HiddenInArea(const std::vector<Window>& order, std::size_t index, const ClipRect& area) {
-    const ClipRect part = Intersect(ToClip(FindWindow(order[index])->rect), area);
+bool HiddenInArea(const std::vector<Window>& order, std::size_t index, const Rect& area) {
+    const Rect part = Intersect(FindWindow(order[index])->rect, area);
     std::uint32_t colour = 0;
     for (std::size_t above = index + 1; above < order.size(); ++above) {
         const WindowRecord& cover = *FindWindow(order[above]);
         if (cover.visible && BrushColour(cover.background, &colour) &&
-            SameClip(Intersect(ToClip(cover.rect), part), part))
+            Intersect(cover.rect, part) == part)
             return true;
     }
     return false;
@@ -66,15 +67,15 @@ bool HiddenInArea(const std::vector<Window>& order, std::size_t index, const Cli
 // each erased and painted by its own procedure, then its controls, then the shell. All
 // drawing is cut to the area (ComposeClip), so its pixels come out as a redraw of the
 // whole screen would make them.
-void ComposeArea(const ClipRect& area) {
-    State& s = S();
-    s.composeClip = area;
-    FillRect(s.screen, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOUR_WHITE, area);
+void ComposeArea(const Rect& area) {
+    Canvas& screen = ScreenCanvas();
+    SetComposing(true, area);
+    FillRect(screen, Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOUR_WHITE, area);
     const std::vector<Window> all = TopLevelWindows();
     std::vector<Window> order;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const WindowRecord& record = *FindWindow(all[i]);
-        if (record.visible && !ClipEmpty(Intersect(ToClip(record.rect), area)) &&
+        if (record.visible && !ClipEmpty(Intersect(record.rect, area)) &&
             !HiddenInArea(all, i, area))
             order.push_back(all[i]);
     }
@@ -86,72 +87,66 @@ void ComposeArea(const ClipRect& area) {
         record = FindWindow(window);
         if (!record || !record->visible) continue;
         record->needsErase = false;
-        DrawChildren(s.screen, *record, ScreenRectOf(window),
-                     Intersect(VisibleClipOf(window), area));
+        DrawChildren(screen, *record, ScreenRectOf(window), Intersect(VisibleClipOf(window), area));
     }
-    DrawShell(s.screen);
+    DrawShell(screen);
 }
 
 }  // namespace
 
-Canvas& ScreenCanvas() {
-    return S().screen;
-}
-
-bool Composing() {
-    return S().composing;
-}
-
-bool ScreenDirty() {
-    return !S().dirtyAreas.empty() || ButtonBarDirty();
-}
-
-void MarkScreenDirty() {
-    MarkScreenDirty(Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
-}
-
-void MarkScreenDirty(const Rect& rect) {
-    AddArea(S().dirtyAreas, Intersect(ToClip(rect), WHOLE_SCREEN), DIRTY_AREA_CAPACITY);
-}
-
-void MarkWindowDirty(Window window) {
-    if (!IsWindowVisible(window)) return;
-    const ClipRect clip = VisibleClipOf(window);
-    MarkScreenDirty(Rect{clip.left, clip.top, clip.right, clip.bottom});
-}
-
-ClipRect ComposeClip() {
-    return S().composeClip;
+bool OpenScreen() {
+    State& s = S();
+    if (s.displayOpen) return true;
+    std::string error;
+    if (!CurrentBackend().OpenDisplay(&error)) {
+        SetLastErrorText(error.empty() ? "the display cannot be opened" : error);
+        return false;
+    }
+    s.displayOpen = true;
+    LoopHooks hooks;
+    hooks.shellTap = ShellTap;
+    hooks.barTap = ButtonBarTap;
+    hooks.barKey = ButtonBarKey;
+    hooks.tapped = TapMovesFocus;
+    hooks.key = HandleKeyInput;
+    hooks.compose = ComposeScreen;
+    SetLoopHooks(hooks);
+    SetWindowGoneHook(ShellForgetWindow);
+    return true;
 }
 
 void ComposeScreen() {
     State& s = S();
-    const std::vector<ClipRect> areas = std::move(s.dirtyAreas);
-    s.dirtyAreas.clear();
-    s.composing = true;
-    for (const ClipRect& area : areas) ComposeArea(area);
-    const bool barDrawn = ButtonBarDirty();
-    if (barDrawn) {
-        s.composeClip = ClipRect{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
-        DrawButtonBar(s.screen);
+    const std::vector<Rect> areas = TakeDirtyAreas();
+    // An area may reach from the screen into the bar under it: each part is drawn by its own.
+    for (const Rect& area : areas) {
+        if (const Rect part = Intersect(area, WHOLE_SCREEN); !ClipEmpty(part)) ComposeArea(part);
+        if (const Rect part = Intersect(area, BUTTON_BAR); !ClipEmpty(part)) {
+            SetComposing(true, part);
+            DrawButtonBar(ScreenCanvas(), part);
+        }
     }
-    s.composing = false;
-    s.composeClip = WHOLE_SCREEN;
+    SetComposing(false, WHOLE_SCREEN);
+    const Canvas& screen = ScreenCanvas();
     if (!s.presentedOnce) {
-        CurrentBackend().Present(s.screen);
-        s.presented = s.screen;
+        CurrentBackend().Present(screen);
+        s.presented = screen;
         s.presentedOnce = true;
         return;
     }
     // Only what really changed goes out: a repainted area often looks as it did.
-    std::vector<ScreenArea> changed;
-    for (const ClipRect& area : areas)
-        if (CopyChangedArea(s.presented, s.screen, area))
-            changed.push_back(ScreenArea{area.left, area.top, area.right, area.bottom});
-    const ClipRect bar{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
-    if (barDrawn && CopyChangedArea(s.presented, s.screen, bar))
-        changed.push_back(ScreenArea{bar.left, bar.top, bar.right, bar.bottom});
-    if (!changed.empty()) CurrentBackend().PresentAreas(s.screen, changed);
+    std::vector<Rect> changed;
+    for (const Rect& area : areas)
+        if (CopyChangedArea(s.presented, screen, area)) changed.push_back(area);
+    if (!changed.empty()) CurrentBackend().PresentAreas(screen, changed);
+}
+
+// ---- Windows drawn at once (platform.h) ----------------------------------------------------
+
+bool UpdateWindow(Window window) {
+    if (!FindWindow(window)) return false;
+    if (ScreenDirty() && !Composing()) ComposeScreen();
+    return true;
 }
 
 void ResetComposition() {

@@ -1,9 +1,18 @@
 // The built-in controls: static text, picture, push button, auto check box and the
 // drop-down combo box with its scrolling list.
+#include "platform/controls.h"
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
-#include "platform/window_manager.h"
+#include "platform/drawing.h"
+#include "platform/geometry.h"
+#include "platform/keyboard.h"
+#include "platform/look.h"
+#include "platform/text.h"
+#include "platform/window_table.h"
 
 namespace {
 
@@ -15,7 +24,6 @@ constexpr std::uint32_t STATIC_KIND_MASK = 0x1F;
 constexpr std::uint32_t STATIC_CENTER = 0x1;
 constexpr std::uint32_t STATIC_RIGHT = 0x2;
 constexpr std::uint32_t STATIC_BITMAP = 0xE;
-constexpr std::uint32_t STATIC_NOTIFY = 0x100;
 constexpr std::uint32_t BUTTON_KIND_MASK = 0xF;
 constexpr std::uint32_t BUTTON_CHECK_BOX = 0x2;
 constexpr std::uint32_t BUTTON_AUTO_CHECK_BOX = 0x3;
@@ -25,7 +33,7 @@ constexpr int SCROLL_BAR_WIDTH = 13;
 constexpr int TEXT_PADDING = 3;
 constexpr std::uint32_t COLOUR_TRACK = 0xEEEEEE;
 
-// The one open drop-down list.
+// A combo box's drop-down list while it is open.
 struct OpenList {
     Window combo = Window::NONE;
     Rect rect;     // screen pixels, border included
@@ -33,7 +41,17 @@ struct OpenList {
     int top = 0;   // index of the first row shown
     int hot = -1;  // the highlighted row: the selection, moved by the arrow keys
 };
-OpenList openList;
+
+struct State {
+    OpenList list;  // the one open drop-down list; combo NONE while none is
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 int ItemHeight() {
     return TextLineHeight() + 4;
@@ -46,19 +64,21 @@ void SendCommand(const WindowRecord& control, std::uint32_t notification) {
 }
 
 bool Scrolls(const WindowRecord& combo) {
-    return int(combo.items.size()) > openList.rows;
+    return int(combo.items.size()) > S().list.rows;
 }
 
 void ScrollListTo(const WindowRecord& combo, int top) {
-    top = std::clamp(top, 0, std::max(0, int(combo.items.size()) - openList.rows));
-    if (top != openList.top) {
-        openList.top = top;
+    OpenList& list = S().list;
+    top = std::clamp(top, 0, std::max(0, int(combo.items.size()) - list.rows));
+    if (top != list.top) {
+        list.top = top;
         MarkScreenDirty();
     }
 }
 
 // The list drops below the field, or rises above it when it would run past the work area.
 void OpenComboList(const WindowRecord& combo) {
+    OpenList& list = S().list;
     if (combo.items.empty()) return;
     const Window window = HandleOf(combo);
     const Rect field = ScreenRectOf(window);
@@ -70,7 +90,7 @@ void OpenComboList(const WindowRecord& combo) {
     int top = field.bottom - 1;
     if (top + height > WORK_AREA_BOTTOM && field.top + 1 - height >= WORK_AREA_TOP)
         top = field.top + 1 - height;
-    openList =
+    list =
         OpenList{window, Rect{field.left, top, field.right, top + height}, rows, 0, combo.selected};
     ScrollListTo(combo, combo.selected);
     MarkScreenDirty();
@@ -81,7 +101,8 @@ struct ScrollBarParts {
 };
 
 ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
-    const Rect& r = openList.rect;
+    const OpenList& list = S().list;
+    const Rect& r = list.rect;
     ScrollBarParts parts;
     parts.bar = Rect{r.right - 1 - SCROLL_BAR_WIDTH, r.top + 1, r.right - 1, r.bottom - 1};
     parts.up =
@@ -90,9 +111,9 @@ ScrollBarParts ScrollBarOf(const WindowRecord& combo) {
                       parts.bar.bottom};
     const int track = parts.down.top - parts.up.bottom;
     const int count = int(combo.items.size());
-    const int thumb = std::max(8, track * openList.rows / std::max(1, count));
-    const int travel = std::max(1, count - openList.rows);
-    const int offset = (track - thumb) * openList.top / travel;
+    const int thumb = std::max(8, track * list.rows / std::max(1, count));
+    const int travel = std::max(1, count - list.rows);
+    const int offset = (track - thumb) * list.top / travel;
     parts.thumb = Rect{parts.bar.left, parts.up.bottom + offset, parts.bar.right,
                        parts.up.bottom + offset + thumb};
     return parts;
@@ -111,45 +132,17 @@ void ChooseListRow(WindowRecord& combo, int index) {
 }
 
 void MoveListHighlight(const WindowRecord& combo, int hot) {
+    OpenList& list = S().list;
     hot = std::clamp(hot, 0, int(combo.items.size()) - 1);
-    if (hot == openList.hot) return;
-    openList.hot = hot;
-    if (hot < openList.top) ScrollListTo(combo, hot);
-    if (hot >= openList.top + openList.rows) ScrollListTo(combo, hot - openList.rows + 1);
+    if (hot == list.hot) return;
+    list.hot = hot;
+    if (hot < list.top) ScrollListTo(combo, hot);
+    if (hot >= list.top + list.rows) ScrollListTo(combo, hot - list.rows + 1);
     MarkScreenDirty();
 }
 
-// What a focused control does with a key, as its tap would; false when it does nothing.
-bool ControlUsesKey(WindowRecord& c, int key) {
-    const bool press = key == KEY_RETURN || key == KEY_SPACE;
-    const Window window = HandleOf(c);
-    switch (c.kind) {
-        case WindowKind::PUSH_BUTTON:
-            if (!press) return false;
-            SendMessage(window, MSG_TAP, 0, 0);
-            return true;
-        case WindowKind::CHECK_BOX:
-            if (key != KEY_SPACE) return false;
-            SendMessage(window, MSG_TAP, 0, 0);
-            return true;
-        case WindowKind::PICTURE:
-        case WindowKind::STATIC_TEXT:
-            if (!press || !(c.style & STATIC_NOTIFY)) return false;
-            SendMessage(window, MSG_TAP, 0, 0);
-            return true;
-        case WindowKind::COMBO_BOX:
-            // Alt+Down and F4 open the list, as do the plain arrows: a closed list has
-            // nothing else for them to do.
-            if (key != KEY_F4 && key != KEY_DOWN && key != KEY_UP) return false;
-            OpenComboList(c);
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A dotted rectangle: every other pixel of its outline inverted, visible on any ground.
-void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
+void DrawDottedFrame(Canvas& canvas, const Rect& r, const Rect& clip) {
     auto invert = [&](int x, int y) {
         if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom &&
             (x + y) % 2 == 0)
@@ -165,9 +158,55 @@ void DrawDottedFrame(Canvas& canvas, const Rect& r, const ClipRect& clip) {
     }
 }
 
+// ---- The kinds ---------------------------------------------------------------------------
+// What each kind of control does with a tap and with a key, how it looks and how it shows
+// the focus, one group of plain functions a kind, gathered in the table below.
+
+bool IsPressKey(int key) {
+    return key == KEY_RETURN || key == KEY_SPACE;
+}
+
+// A key that presses a control reaches it as a tap, so that the key does all the tap does.
+bool PressByKey(const WindowRecord& control, bool pressed) {
+    if (!pressed) return false;
+    SendMessage(HandleOf(control), MSG_TAP, 0, 0);
+    return true;
+}
+
+void NoFocusMark(Canvas&, const WindowRecord&, const Rect&, const Rect&) {}
+
+// Static text and pictures answer taps and keys only when their style asks for it.
+void TapStatic(WindowRecord& control) {
+    if (control.style & STATIC_NOTIFY) SendCommand(control, NOTIFY_CLICKED);
+}
+
+bool KeyStatic(WindowRecord& control, int key) {
+    return PressByKey(control, IsPressKey(key) && (control.style & STATIC_NOTIFY));
+}
+
+void DrawStaticText(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                    const Rect& clip) {
+    FillRect(canvas, rect, COLOUR_WHITE, clip);
+    Rect textRect = rect;
+    if (control.style & STYLE_BORDER) {
+        FrameRect(canvas, rect, COLOUR_BLACK, clip);
+        textRect = Rect{rect.left + 1 + 2, rect.top + 1 + 1, rect.right - 1 - 2, rect.bottom - 1};
+    }
+    const std::uint32_t kind = control.style & STATIC_KIND_MASK;
+    const TextAlign align = kind == STATIC_CENTER  ? TextAlign::CENTER
+                            : kind == STATIC_RIGHT ? TextAlign::RIGHT
+                                                   : TextAlign::LEFT;
+    DrawTextInRect(canvas, textRect, control.text, align, true, COLOUR_BLACK, clip);
+}
+
+void DrawPicture(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
+    if (const Canvas* pixels = BitmapPixels(control.image))
+        CopyCanvas(canvas, rect.left, rect.top, *pixels, clip);
+}
+
 // The board's cursor: a picture's focus mark. A ring two pixels wide in black and white
 // dashes, just inside the tile's own frame, shows on every tile, light or dark.
-void DrawPictureCursor(Canvas& canvas, const Rect& tile, const ClipRect& clip) {
+void DrawPictureCursor(Canvas& canvas, const WindowRecord&, const Rect& tile, const Rect& clip) {
     constexpr int INSET = 1, RING = 2, DASH = 2;
     const Rect r{tile.left + INSET, tile.top + INSET, tile.right - INSET, tile.bottom - INSET};
     for (int y = r.top; y < r.bottom; ++y) {
@@ -182,38 +221,40 @@ void DrawPictureCursor(Canvas& canvas, const Rect& tile, const ClipRect& clip) {
     }
 }
 
-void DrawFocusMark(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                   const ClipRect& clip) {
-    switch (control.kind) {
-        case WindowKind::PUSH_BUTTON:
-            DrawDottedFrame(
-                canvas, Rect{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3}, clip);
-            return;
-        case WindowKind::CHECK_BOX: {
-            // Round the box with a pixel to spare, reaching past a control cut to its box.
-            const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
-            const int top = rect.top + (rect.bottom - rect.top - size) / 2;
-            const ClipRect around = VisibleClipOf(control.parent);
-            DrawDottedFrame(
-                canvas, Rect{rect.left - 2, top - 2, rect.left + size + 2, top + size + 2}, around);
-            return;
-        }
-        case WindowKind::COMBO_BOX: {
-            const int height = rect.bottom - rect.top;
-            DrawDottedFrame(
-                canvas, Rect{rect.left + 2, rect.top + 2, rect.right - height - 1, rect.bottom - 2},
-                clip);
-            return;
-        }
-        case WindowKind::PICTURE:
-            DrawPictureCursor(canvas, rect, clip);
-            return;
-        default:
-            return;
-    }
+void TapPushButton(WindowRecord& control) {
+    SendCommand(control, NOTIFY_CLICKED);
 }
 
-void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
+bool KeyPushButton(WindowRecord& control, int key) {
+    return PressByKey(control, IsPressKey(key));
+}
+
+void DrawPushButton(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                    const Rect& clip) {
+    DrawRaisedFace(canvas, rect, clip);
+    DrawLabel(canvas, Rect{rect.left + 2, rect.top, rect.right - 2, rect.bottom}, control.text,
+              TextAlign::CENTER, COLOUR_BLACK, clip);
+}
+
+void DrawPushButtonMark(Canvas& canvas, const WindowRecord&, const Rect& rect, const Rect& clip) {
+    DrawDottedFrame(canvas, Rect{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3},
+                    clip);
+}
+
+void TapCheckBox(WindowRecord& control) {
+    if ((control.style & BUTTON_KIND_MASK) == BUTTON_AUTO_CHECK_BOX) {
+        control.checked = !control.checked;
+        MarkWindowDirty(HandleOf(control));
+    }
+    SendCommand(control, NOTIFY_CLICKED);
+}
+
+// Space ticks a check box; Enter is left to its dialog.
+bool KeyCheckBox(WindowRecord& control, int key) {
+    return PressByKey(control, key == KEY_SPACE);
+}
+
+void DrawTick(Canvas& canvas, const Rect& box, const Rect& clip) {
     // A bold check mark: a short stroke down to the right, then a long one up.
     const int x0 = box.left + 2, y0 = box.top + 2;
     for (int i = 0; i < 9; ++i) {
@@ -222,8 +263,42 @@ void DrawTick(Canvas& canvas, const Rect& box, const ClipRect& clip) {
     }
 }
 
-void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
-                    const ClipRect& clip) {
+// The box stands at the control's left, centred on its height.
+Rect CheckBoxOf(const Rect& rect) {
+    const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
+    const int top = rect.top + (rect.bottom - rect.top - size) / 2;
+    return Rect{rect.left, top, rect.left + size, top + size};
+}
+
+void DrawCheckBox(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
+    FillRect(canvas, rect, COLOUR_WHITE, clip);
+    const Rect box = CheckBoxOf(rect);
+    FrameRect(canvas, box, COLOUR_BLACK, clip);
+    if (control.checked) DrawTick(canvas, box, clip);
+    DrawLabel(canvas, Rect{box.right + 4, rect.top, rect.right, rect.bottom}, control.text,
+              TextAlign::LEFT, COLOUR_BLACK, clip);
+}
+
+// Round the box with a pixel to spare, reaching past a control cut to its box.
+void DrawCheckBoxMark(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect&) {
+    const Rect box = CheckBoxOf(rect);
+    DrawDottedFrame(canvas, Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2},
+                    VisibleClipOf(control.parent));
+}
+
+void TapComboBox(WindowRecord& control) {
+    OpenComboList(control);
+}
+
+// Alt+Down and F4 open the list, as do the plain arrows: a closed list has nothing else
+// for them to do.
+bool KeyComboBox(WindowRecord& control, int key) {
+    if (key != KEY_F4 && key != KEY_DOWN && key != KEY_UP) return false;
+    OpenComboList(control);
+    return true;
+}
+
+void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect, const Rect& clip) {
     FillRect(canvas, rect, COLOUR_WHITE, clip);
     FrameRect(canvas, rect, COLOUR_BLACK, clip);
     const int height = rect.bottom - rect.top;
@@ -233,8 +308,60 @@ void DrawComboField(Canvas& canvas, const WindowRecord& combo, const Rect& rect,
               COLOUR_BLACK, clip);
     const std::string& text = combo.selected >= 0 ? combo.items[combo.selected] : combo.text;
     const Rect textRect{rect.left + TEXT_PADDING, rect.top, button.left - 1, rect.bottom};
-    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK,
-              Intersect(clip, ToClip(textRect)));
+    DrawLabel(canvas, textRect, text, TextAlign::LEFT, COLOUR_BLACK, Intersect(clip, textRect));
+}
+
+void DrawComboFieldMark(Canvas& canvas, const WindowRecord&, const Rect& rect, const Rect& clip) {
+    const int height = rect.bottom - rect.top;
+    DrawDottedFrame(
+        canvas, Rect{rect.left + 2, rect.top + 2, rect.right - height - 1, rect.bottom - 2}, clip);
+}
+
+// One row a kind of control. Every row is whole, so the control procedure and the drawing
+// call through it without asking which kind they hold.
+struct ControlKind {
+    WindowKind kind;
+    // A tap on it (or a key that presses it).
+    void (*tap)(WindowRecord& control);
+    // A key while it has the focus: what it does, as its tap would; false when it does
+    // nothing with the key, which then goes on to its dialog.
+    bool (*key)(WindowRecord& control, int key);
+    // Its face, in its screen rectangle.
+    void (*draw)(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip);
+    // Its focus mark, drawn over the face.
+    void (*focusMark)(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                      const Rect& clip);
+    // The styles that let a tap give it the focus, beside being a tab stop.
+    std::uint32_t focusStyles;
+};
+
+constexpr ControlKind CONTROL_KINDS[] = {
+    {WindowKind::STATIC_TEXT, TapStatic, KeyStatic, DrawStaticText, NoFocusMark, STATIC_NOTIFY},
+    {WindowKind::PICTURE, TapStatic, KeyStatic, DrawPicture, DrawPictureCursor, STATIC_NOTIFY},
+    {WindowKind::PUSH_BUTTON, TapPushButton, KeyPushButton, DrawPushButton, DrawPushButtonMark, 0},
+    {WindowKind::CHECK_BOX, TapCheckBox, KeyCheckBox, DrawCheckBox, DrawCheckBoxMark, 0},
+    {WindowKind::COMBO_BOX, TapComboBox, KeyComboBox, DrawComboField, DrawComboFieldMark, 0},
+};
+
+constexpr int FIRST_CONTROL = int(WindowKind::STATIC_TEXT);
+constexpr int KIND_COUNT = int(std::size(CONTROL_KINDS));
+
+constexpr bool RowsFollowTheKinds() {
+    for (int row = 0; row < KIND_COUNT; ++row)
+        if (CONTROL_KINDS[row].kind != WindowKind(FIRST_CONTROL + row)) return false;
+    return IsControl(WindowKind(FIRST_CONTROL)) && !IsControl(WindowKind(FIRST_CONTROL - 1)) &&
+           int(WindowKind::COMBO_BOX) == FIRST_CONTROL + KIND_COUNT - 1;
+}
+static_assert(RowsFollowTheKinds(), "one row of CONTROL_KINDS for each control kind, in order");
+
+const ControlKind& KindOf(const WindowRecord& control) {
+    if (!IsControl(control.kind)) PlatformFailure("a control procedure ran for a plain window");
+    return CONTROL_KINDS[int(control.kind) - FIRST_CONTROL];
+}
+
+bool TakesFocus(const WindowRecord& control) {
+    if (!control.enabled) return false;
+    return (control.style & (STYLE_TABSTOP | KindOf(control).focusStyles)) != 0;
 }
 
 }  // namespace
@@ -265,11 +392,9 @@ bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t sty
     return false;
 }
 
-bool TakesFocus(const WindowRecord& control) {
-    if (!control.enabled) return false;
-    if (control.style & STYLE_TABSTOP) return true;
-    return (control.kind == WindowKind::PICTURE || control.kind == WindowKind::STATIC_TEXT) &&
-           (control.style & STATIC_NOTIFY);
+void TapMovesFocus(Window window) {
+    const WindowRecord* record = FindWindow(window);
+    if (record && IsControl(record->kind) && TakesFocus(*record)) SetFocus(window);
 }
 
 int ComboFieldHeight() {
@@ -282,30 +407,10 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
     WindowRecord& c = *record;
     switch (message) {
         case MSG_TAP:
-            switch (c.kind) {
-                case WindowKind::PUSH_BUTTON:
-                    SendCommand(c, NOTIFY_CLICKED);
-                    break;
-                case WindowKind::CHECK_BOX:
-                    if ((c.style & BUTTON_KIND_MASK) == BUTTON_AUTO_CHECK_BOX) {
-                        c.checked = !c.checked;
-                        MarkWindowDirty(control);
-                    }
-                    SendCommand(c, NOTIFY_CLICKED);
-                    break;
-                case WindowKind::PICTURE:
-                case WindowKind::STATIC_TEXT:
-                    if (c.style & STATIC_NOTIFY) SendCommand(c, NOTIFY_CLICKED);
-                    break;
-                case WindowKind::COMBO_BOX:
-                    OpenComboList(c);
-                    break;
-                default:
-                    break;
-            }
+            KindOf(c).tap(c);
             return 0;
         case MSG_KEY_DOWN:
-            if (ControlUsesKey(c, int(wParam))) return 0;
+            if (KindOf(c).key(c, int(wParam))) return 0;
             // A key the control does nothing with is its dialog's.
             return SendMessage(c.parent, message, wParam, lParam);
         case MSG_CHAR:
@@ -369,88 +474,40 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
     }
 }
 
-namespace {
-
-void DrawControlFace(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                     const ClipRect& clip) {
-    switch (control.kind) {
-        case WindowKind::STATIC_TEXT: {
-            FillRect(canvas, rect, COLOUR_WHITE, clip);
-            Rect textRect = rect;
-            if (control.style & STYLE_BORDER) {
-                FrameRect(canvas, rect, COLOUR_BLACK, clip);
-                textRect =
-                    Rect{rect.left + 1 + 2, rect.top + 1 + 1, rect.right - 1 - 2, rect.bottom - 1};
-            }
-            const std::uint32_t kind = control.style & STATIC_KIND_MASK;
-            const TextAlign align = kind == STATIC_CENTER  ? TextAlign::CENTER
-                                    : kind == STATIC_RIGHT ? TextAlign::RIGHT
-                                                           : TextAlign::LEFT;
-            DrawTextInRect(canvas, textRect, control.text, align, true, COLOUR_BLACK, clip);
-            return;
-        }
-        case WindowKind::PICTURE:
-            if (const Canvas* pixels = BitmapPixels(control.image))
-                CopyCanvas(canvas, rect.left, rect.top, *pixels, clip);
-            return;
-        case WindowKind::PUSH_BUTTON:
-            DrawRaisedFace(canvas, rect, clip);
-            DrawLabel(canvas, Rect{rect.left + 2, rect.top, rect.right - 2, rect.bottom},
-                      control.text, TextAlign::CENTER, COLOUR_BLACK, clip);
-            return;
-        case WindowKind::CHECK_BOX: {
-            FillRect(canvas, rect, COLOUR_WHITE, clip);
-            const int size = std::min(CHECK_BOX_SIZE, rect.bottom - rect.top);
-            const int top = rect.top + (rect.bottom - rect.top - size) / 2;
-            const Rect box{rect.left, top, rect.left + size, top + size};
-            FrameRect(canvas, box, COLOUR_BLACK, clip);
-            if (control.checked) DrawTick(canvas, box, clip);
-            DrawLabel(canvas, Rect{box.right + 4, rect.top, rect.right, rect.bottom}, control.text,
-                      TextAlign::LEFT, COLOUR_BLACK, clip);
-            return;
-        }
-        case WindowKind::COMBO_BOX:
-            DrawComboField(canvas, control, rect, clip);
-            return;
-        default:
-            return;
-    }
-}
-
-}  // namespace
-
-void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect,
-                 const ClipRect& clip) {
-    DrawControlFace(canvas, control, rect, clip);
-    if (ShowsFocusMark(control)) DrawFocusMark(canvas, control, rect, clip);
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
+    const ControlKind& kind = KindOf(control);
+    kind.draw(canvas, control, rect, clip);
+    if (ShowsFocusMark(control)) kind.focusMark(canvas, control, rect, clip);
 }
 
 bool ComboListOpen() {
-    if (openList.combo == Window::NONE) return false;
-    if (!IsWindowVisible(openList.combo)) CloseComboList();
-    return openList.combo != Window::NONE;
+    OpenList& list = S().list;
+    if (list.combo == Window::NONE) return false;
+    if (!IsWindowVisible(list.combo)) CloseComboList();
+    return list.combo != Window::NONE;
 }
 
 void DrawComboList(Canvas& canvas) {
+    const OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    const WindowRecord& combo = *FindWindow(openList.combo);
-    const Rect& r = openList.rect;
-    const ClipRect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    const WindowRecord& combo = *FindWindow(list.combo);
+    const Rect& r = list.rect;
+    const Rect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, r, COLOUR_WHITE, clip);
     FrameRect(canvas, r, COLOUR_BLACK, clip);
     const bool scrolls = Scrolls(combo);
     const int rowRight = scrolls ? r.right - 1 - SCROLL_BAR_WIDTH : r.right - 1;
-    for (int row = 0; row < openList.rows; ++row) {
-        const int index = openList.top + row;
+    for (int row = 0; row < list.rows; ++row) {
+        const int index = list.top + row;
         if (index >= int(combo.items.size())) break;
         const Rect rowRect{r.left + 1, r.top + 1 + row * ItemHeight(), rowRight,
                            r.top + 1 + (row + 1) * ItemHeight()};
-        const bool chosen = index == openList.hot;
+        const bool chosen = index == list.hot;
         if (chosen) FillRect(canvas, rowRect, COLOUR_NAVY, clip);
         const Rect textRect{rowRect.left + TEXT_PADDING - 1, rowRect.top, rowRect.right,
                             rowRect.bottom};
         DrawLabel(canvas, textRect, combo.items[index], TextAlign::LEFT,
-                  chosen ? COLOUR_WHITE : COLOUR_BLACK, ToClip(rowRect));
+                  chosen ? COLOUR_WHITE : COLOUR_BLACK, rowRect);
     }
     if (!scrolls) return;
     const ScrollBarParts parts = ScrollBarOf(combo);
@@ -477,9 +534,10 @@ void DrawComboList(Canvas& canvas) {
 }
 
 void ComboListTap(int x, int y) {
+    OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    WindowRecord& combo = *FindWindow(openList.combo);
-    const Rect& r = openList.rect;
+    WindowRecord& combo = *FindWindow(list.combo);
+    const Rect& r = list.rect;
     if (!Contains(r, x, y)) {
         CloseComboList();
         return;
@@ -488,38 +546,39 @@ void ComboListTap(int x, int y) {
         const ScrollBarParts parts = ScrollBarOf(combo);
         if (x >= parts.bar.left - 1) {
             if (y < parts.up.bottom)
-                ScrollListTo(combo, openList.top - 1);
+                ScrollListTo(combo, list.top - 1);
             else if (y >= parts.down.top)
-                ScrollListTo(combo, openList.top + 1);
+                ScrollListTo(combo, list.top + 1);
             else if (y < parts.thumb.top)
-                ScrollListTo(combo, openList.top - openList.rows);
+                ScrollListTo(combo, list.top - list.rows);
             else if (y >= parts.thumb.bottom)
-                ScrollListTo(combo, openList.top + openList.rows);
+                ScrollListTo(combo, list.top + list.rows);
             return;
         }
     }
     const int row = (y - r.top - 1) / ItemHeight();
-    const int index = openList.top + row;
-    if (y < r.top + 1 || row >= openList.rows || index >= int(combo.items.size())) return;
+    const int index = list.top + row;
+    if (y < r.top + 1 || row >= list.rows || index >= int(combo.items.size())) return;
     ChooseListRow(combo, index);
 }
 
 void ComboListKey(int key, LParam held) {
+    OpenList& list = S().list;
     if (!ComboListOpen()) return;
-    WindowRecord& combo = *FindWindow(openList.combo);
+    WindowRecord& combo = *FindWindow(list.combo);
     switch (key) {
         case KEY_UP:
         case KEY_DOWN:
             if (!(held & KEY_HELD_ALT)) {
-                const int from = openList.hot < 0 ? (key == KEY_DOWN ? -1 : 1) : openList.hot;
+                const int from = list.hot < 0 ? (key == KEY_DOWN ? -1 : 1) : list.hot;
                 MoveListHighlight(combo, from + (key == KEY_DOWN ? 1 : -1));
                 return;
             }
             [[fallthrough]];  // Alt with an arrow closes the list as F4 does
         case KEY_F4:
         case KEY_RETURN:
-            if (openList.hot >= 0)
-                ChooseListRow(combo, openList.hot);
+            if (list.hot >= 0)
+                ChooseListRow(combo, list.hot);
             else
                 CloseComboList();
             return;
@@ -532,15 +591,16 @@ void ComboListKey(int key, LParam held) {
 }
 
 void CloseComboList() {
-    if (openList.combo == Window::NONE) return;
-    openList = OpenList{};
+    OpenList& list = S().list;
+    if (list.combo == Window::NONE) return;
+    list = OpenList{};
     MarkScreenDirty();
 }
 
 void ComboListForget(Window window) {
-    if (openList.combo == window) CloseComboList();
+    if (S().list.combo == window) CloseComboList();
 }
 
 void ResetControls() {
-    openList = OpenList{};
+    state.reset();
 }

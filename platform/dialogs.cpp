@@ -1,10 +1,19 @@
 // The dialog manager: dialogs built from DIALOGEX templates, modal and modeless, with their
 // controls placed in dialog units.
+#include "platform/dialogs.h"
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "platform/composition.h"
+#include "platform/controls.h"
+#include "platform/drawing.h"
+#include "platform/keyboard.h"
+#include "platform/message_loop.h"
 #include "platform/resources.h"
-#include "platform/window_manager.h"
+#include "platform/shell.h"
+#include "platform/window_table.h"
 
 namespace {
 
@@ -83,6 +92,7 @@ Window MakeDialog(DialogTemplate dialogTemplate, Window owner, WindowProc proced
     Rect rect = UnitsToPixels(data->x, data->y, data->width, data->height);
     rect.top += WORK_AREA_TOP;
     rect.bottom += WORK_AREA_TOP;
+    if (!OpenScreen()) return Window::NONE;
     const Window dialog =
         NewTopLevelWindow(WindowKind::DIALOG, "", data->title, data->style & ~STYLE_VISIBLE, rect,
                           owner, DialogManagerProc, GetStockBrush(STOCK_WHITE_BRUSH));
@@ -166,7 +176,7 @@ LResult RunModalDialog(Instance, DialogTemplate dialogTemplate, Window owner, Wi
 
     if (ownerWasEnabled) SetWindowEnabled(ownerWindow, true);
     DestroyWindow(dialog);
-    if (IsWindow(ownerWindow)) SetForegroundWindow(ownerWindow);
+    if (IsWindow(ownerWindow)) BringToFront(ownerWindow);
     return result;
 }
 

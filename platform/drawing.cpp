@@ -1,11 +1,17 @@
 // Drawing: surfaces, shared bitmaps, block copies, text in rectangles, and the few shapes
 // the controls and the shell are drawn with.
+#include "platform/drawing.h"
+
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
+#include "platform/geometry.h"
+#include "platform/look.h"
 #include "platform/resources.h"
-#include "platform/window_manager.h"
+#include "platform/text.h"
+#include "platform/window_table.h"
 
 namespace {
 
@@ -14,7 +20,7 @@ struct SurfaceRecord {
     std::uint32_t serial = 0;
     bool onScreen = false;  // a paint surface; otherwise a memory surface holding a bitmap
     int originX = 0, originY = 0;
-    ClipRect clip{0, 0, 0, 0};
+    Rect clip{0, 0, 0, 0};
     Bitmap selected = Bitmap::NONE;
 };
 
@@ -24,7 +30,12 @@ constexpr std::uint32_t BITMAP_HANDLE_BASE = 0x10000;
 constexpr Brush WHITE_BRUSH = Brush(1);
 constexpr Instance PROGRAM_INSTANCE = Instance(1);
 
+constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+
 struct State {
+    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT};  // the screen, and the button bar below
+    bool composing = false;
+    Rect composeClip = WHOLE_SCREEN;
     std::array<SurfaceRecord, SURFACE_CAPACITY> surfaces;
     std::uint32_t nextSerial = 1;
     std::map<int, Canvas> bitmaps;
@@ -46,7 +57,7 @@ SurfaceRecord* FindSurface(Surface surface) {
     return &record;
 }
 
-Surface NewSurface(bool onScreen, int originX, int originY, const ClipRect& clip) {
+Surface NewSurface(bool onScreen, int originX, int originY, const Rect& clip) {
     State& s = S();
     for (int slot = 0; slot < SURFACE_CAPACITY; ++slot) {
         SurfaceRecord& record = s.surfaces[slot];
@@ -70,49 +81,28 @@ std::string CutToCharacters(const std::string& text, int characters) {
 
 }  // namespace
 
+// ---- The screen ----------------------------------------------------------------------
+
+Canvas& ScreenCanvas() {
+    return S().screen;
+}
+
+bool Composing() {
+    return S().composing;
+}
+
+Rect ComposeClip() {
+    return S().composeClip;
+}
+
+void SetComposing(bool composing, const Rect& area) {
+    S().composing = composing;
+    S().composeClip = area;
+}
+
 // ---- Shapes --------------------------------------------------------------------------
 
-ClipRect ToClip(const Rect& rect) {
-    return ClipRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
-    return ClipRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom)};
-}
-
-bool ClipEmpty(const ClipRect& clip) {
-    return clip.left >= clip.right || clip.top >= clip.bottom;
-}
-
-void AddArea(std::vector<ClipRect>& areas, ClipRect area, std::size_t capacity) {
-    auto join = [](const ClipRect& a, const ClipRect& b) {
-        return ClipRect{std::min(a.left, b.left), std::min(a.top, b.top),
-                        std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-    };
-    if (ClipEmpty(area)) return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = areas.begin(); it != areas.end(); ++it) {
-            if (it->left > area.right || area.left > it->right || it->top > area.bottom ||
-                area.top > it->bottom)
-                continue;
-            area = join(area, *it);
-            areas.erase(it);
-            merged = true;
-            break;
-        }
-    }
-    areas.push_back(area);
-    if (areas.size() > capacity) {
-        // Many small changes: one area around them all is as good.
-        ClipRect all = areas.front();
-        for (const ClipRect& other : areas) all = join(all, other);
-        areas.assign(1, all);
-    }
-}
-
-bool CopyChangedArea(Canvas& target, const Canvas& source, const ClipRect& area) {
+bool CopyChangedArea(Canvas& target, const Canvas& source, const Rect& area) {
     bool changed = false;
     for (int y = area.top; y < area.bottom; ++y) {
         const std::size_t start = std::size_t(y) * source.width + area.left;
@@ -127,30 +117,26 @@ bool CopyChangedArea(Canvas& target, const Canvas& source, const ClipRect& area)
     return changed;
 }
 
-bool Contains(const Rect& rect, int x, int y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 // The part of `canvas` drawing may reach: on the screen, only the area being composed.
-static ClipRect Drawable(const Canvas& canvas) {
-    const ClipRect whole{0, 0, canvas.width, canvas.height};
+static Rect Drawable(const Canvas& canvas) {
+    const Rect whole{0, 0, canvas.width, canvas.height};
     return &canvas == &ScreenCanvas() ? Intersect(whole, ComposeClip()) : whole;
 }
 
-void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip) {
-    const ClipRect area = Intersect(Intersect(ToClip(rect), clip), Drawable(canvas));
+void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const Rect& clip) {
+    const Rect area = Intersect(Intersect(rect, clip), Drawable(canvas));
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) canvas.At(x, y) = colour;
 }
 
-void FrameRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const ClipRect& clip) {
+void FrameRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const Rect& clip) {
     FillRect(canvas, Rect{rect.left, rect.top, rect.right, rect.top + 1}, colour, clip);
     FillRect(canvas, Rect{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour, clip);
     FillRect(canvas, Rect{rect.left, rect.top, rect.left + 1, rect.bottom}, colour, clip);
     FillRect(canvas, Rect{rect.right - 1, rect.top, rect.right, rect.bottom}, colour, clip);
 }
 
-void DrawRaisedFace(Canvas& canvas, const Rect& rect, const ClipRect& clip) {
+void DrawRaisedFace(Canvas& canvas, const Rect& rect, const Rect& clip) {
     FillRect(canvas, rect, COLOUR_FACE, clip);
     const Rect inner{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
     FillRect(canvas, Rect{inner.left, inner.top, inner.right - 1, inner.top + 1}, COLOUR_WHITE,
@@ -165,7 +151,7 @@ void DrawRaisedFace(Canvas& canvas, const Rect& rect, const ClipRect& clip) {
 }
 
 void FillCircle(Canvas& canvas, int centreX, int centreY, int radius, std::uint32_t colour,
-                const ClipRect& clip) {
+                const Rect& clip) {
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
             if (dx * dx + dy * dy <= radius * radius + radius)
@@ -175,7 +161,7 @@ void FillCircle(Canvas& canvas, int centreX, int centreY, int radius, std::uint3
 }
 
 void FillArrow(Canvas& canvas, int centreX, int centreY, int width, bool down, std::uint32_t colour,
-               const ClipRect& clip) {
+               const Rect& clip) {
     const int rows = (width + 1) / 2;
     for (int row = 0; row < rows; ++row) {
         const int half = (width - 1) / 2 - row;  // the widest row first for a down arrow
@@ -184,9 +170,9 @@ void FillArrow(Canvas& canvas, int centreX, int centreY, int width, bool down, s
     }
 }
 
-void CopyCanvas(Canvas& target, int x, int y, const Canvas& source, const ClipRect& clip) {
-    const ClipRect area = Intersect(
-        Intersect(ClipRect{x, y, x + source.width, y + source.height}, clip), Drawable(target));
+void CopyCanvas(Canvas& target, int x, int y, const Canvas& source, const Rect& clip) {
+    const Rect area = Intersect(Intersect(Rect{x, y, x + source.width, y + source.height}, clip),
+                                Drawable(target));
     for (int ty = area.top; ty < area.bottom; ++ty)
         for (int tx = area.left; tx < area.right; ++tx)
             target.At(tx, ty) = source.At(tx - x, ty - y);
@@ -235,10 +221,10 @@ std::vector<std::string> WrapText(std::string_view text, int width, bool wordBre
 }
 
 int DrawTextInRect(Canvas& canvas, const Rect& rect, std::string_view text, TextAlign align,
-                   bool wordBreak, std::uint32_t colour, const ClipRect& clip, bool bold) {
+                   bool wordBreak, std::uint32_t colour, const Rect& clip, bool bold) {
     const std::vector<std::string> lines = WrapText(text, rect.right - rect.left, wordBreak);
     const int lineHeight = TextLineHeight();
-    const ClipRect area = Intersect(Intersect(clip, ToClip(rect)), Drawable(canvas));
+    const Rect area = Intersect(Intersect(clip, rect), Drawable(canvas));
     int y = rect.top;
     for (const std::string& line : lines) {
         if (!line.empty() && !ClipEmpty(area) && y < area.bottom) {
@@ -254,7 +240,7 @@ int DrawTextInRect(Canvas& canvas, const Rect& rect, std::string_view text, Text
 }
 
 void DrawLabel(Canvas& canvas, const Rect& rect, std::string_view text, TextAlign align,
-               std::uint32_t colour, const ClipRect& clip, bool bold) {
+               std::uint32_t colour, const Rect& clip, bool bold) {
     const int top = rect.top + (rect.bottom - rect.top - TextLineHeight()) / 2;
     DrawTextInRect(canvas, Rect{rect.left, top, rect.right, rect.bottom}, text, align, false,
                    colour, clip, bold);
@@ -317,7 +303,7 @@ bool DeleteBitmap(Bitmap bitmap) {
 
 // ---- Surfaces ---------------------------------------------------------------------------
 
-Surface NewScreenSurface(int originX, int originY, const ClipRect& clip) {
+Surface NewScreenSurface(int originX, int originY, const Rect& clip) {
     return NewSurface(true, originX, originY, clip);
 }
 
@@ -330,7 +316,7 @@ void FillSurface(Surface surface, std::uint32_t colour) {
 }
 
 Surface CreateCompatibleSurface(Surface) {
-    return NewSurface(false, 0, 0, ClipRect{0, 0, 0, 0});
+    return NewSurface(false, 0, 0, Rect{0, 0, 0, 0});
 }
 
 Bitmap SelectBitmap(Surface surface, Bitmap bitmap) {
@@ -361,20 +347,20 @@ bool BlockCopy(Surface target, int x, int y, int width, int height, Surface sour
     // The source's own origin and edges: pixels outside it are left alone.
     const int fromX = from->onScreen ? from->originX + sourceX : sourceX;
     const int fromY = from->onScreen ? from->originY + sourceY : sourceY;
-    const ClipRect area =
-        Intersect(Intersect(to->clip, ClipRect{to->originX + x, to->originY + y,
-                                               to->originX + x + width, to->originY + y + height}),
+    const Rect area =
+        Intersect(Intersect(to->clip, Rect{to->originX + x, to->originY + y,
+                                           to->originX + x + width, to->originY + y + height}),
                   Drawable(screen));
     const int shiftX = fromX - (to->originX + x), shiftY = fromY - (to->originY + y);
-    const ClipRect readable = Intersect(
-        area, ClipRect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
+    const Rect readable =
+        Intersect(area, Rect{-shiftX, -shiftY, pixels->width - shiftX, pixels->height - shiftY});
     if (ClipEmpty(readable)) return true;
     if (pixels == &screen) {
         // Outside the area being composed the screen still holds the last frame, not
         // this one's lower layers: such a copy waits for a composition of the whole.
-        const ClipRect read{readable.left + shiftX, readable.top + shiftY, readable.right + shiftX,
-                            readable.bottom + shiftY};
-        const ClipRect inside = Intersect(read, ComposeClip());
+        const Rect read{readable.left + shiftX, readable.top + shiftY, readable.right + shiftX,
+                        readable.bottom + shiftY};
+        const Rect inside = Intersect(read, ComposeClip());
         if (inside.left != read.left || inside.top != read.top || inside.right != read.right ||
             inside.bottom != read.bottom) {
             MarkScreenDirty();
@@ -409,7 +395,7 @@ Surface BeginPaint(Window window, PaintInfo* paint) {
     if (!record) return Surface::NONE;
     // All drawing happens while the screen is composed; a paint begun at another time
     // draws nothing and asks for a composition instead.
-    ClipRect clip{0, 0, 0, 0};
+    Rect clip{0, 0, 0, 0};
     if (Composing())
         clip = VisibleClipOf(window);
     else

@@ -39,6 +39,8 @@ public:
 
     // A tap at screen coordinates (0..239, 0..319).
     void Tap(int x, int y);
+    // The pointer pressed at one screen point, slid and lifted at another.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // A key pressed and released (KEY_* of platform.h) with the modifiers held
     // (KEY_HELD_*): Alt goes down before the key and comes up after it.
     void Key(int key, LParam held = 0);

@@ -1,7 +1,9 @@
 // What tests may read of windows and controls through the headless back end.
 #include "platform/button_bar.h"
+#include "platform/drawing.h"
 #include "platform/headless.h"
-#include "platform/window_manager.h"
+#include "platform/shell.h"
+#include "platform/window_table.h"
 
 namespace headless {
 

@@ -24,8 +24,10 @@ using LResult = std::intptr_t;
 // A window or dialog procedure. Dialog procedures return 1 for what they handled.
 using WindowProc = LResult (*)(Window window, std::uint32_t message, WParam wParam, LParam lParam);
 
+// Columns left..right-1, rows top..bottom-1: a window's place, a part of the screen.
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 // ---- Messages ------------------------------------------------------------------------

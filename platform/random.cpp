@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 
 #include "platform/platform.h"
 
@@ -13,8 +14,17 @@ namespace {
 constexpr std::uint32_t MULTIPLIER = 214013;
 constexpr std::uint32_t INCREMENT = 2531011;
 
-std::uint32_t state = 0;
-bool seeded = false;
+struct State {
+    std::uint32_t value = 0;
+    bool seeded = false;
+};
+
+std::unique_ptr<State> state;
+
+State& S() {
+    if (!state) state = std::make_unique<State>();
+    return *state;
+}
 
 std::uint32_t FreshSeed() {
     std::uint32_t seed = 0;
@@ -28,18 +38,18 @@ std::uint32_t FreshSeed() {
 }  // namespace
 
 int Random() {
-    if (!seeded) SeedRandom(FreshSeed());
+    State& s = S();
+    if (!s.seeded) SeedRandom(FreshSeed());
     // Unsigned arithmetic wraps at 2^32, which is the generator's modulus. The low bits
     // of such a generator are poor, so the 15 bits come from the top half.
-    state = state * MULTIPLIER + INCREMENT;
-    return int((state >> 16) & 0x7FFF);
+    s.value = s.value * MULTIPLIER + INCREMENT;
+    return int((s.value >> 16) & 0x7FFF);
 }
 
 void SeedRandom(std::uint32_t seed) {
-    state = seed;
-    seeded = true;
+    S() = State{seed, true};
 }
 
 void ResetRandom() {
-    seeded = false;
+    state.reset();
 }

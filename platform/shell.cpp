@@ -1,10 +1,21 @@
 // The shell: the title bar with its "ok" button, the menu bar with its drop-down menus,
-// the question box, full-screen dialogs and the shell window call.
+// full-screen dialogs and the shell window call.
+#include "platform/shell.h"
+
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/backend.h"
+#include "platform/controls.h"
+#include "platform/drawing.h"
+#include "platform/geometry.h"
+#include "platform/keyboard.h"
+#include "platform/look.h"
 #include "platform/resources.h"
-#include "platform/window_manager.h"
+#include "platform/text.h"
+#include "platform/window_table.h"
 
 namespace {
 
@@ -17,12 +28,7 @@ constexpr int MENU_MIN_WIDTH = 90;
 constexpr int MENU_SEPARATOR_HEIGHT = 7;
 constexpr std::uint16_t NO_PICTURE = 0xFFFE;
 
-constexpr int QUESTION_WIDTH = 216;
-constexpr int QUESTION_MARGIN = 10;
-constexpr int SHADOW = 2;  // the drop shadow of the question box and the menus
-constexpr int QUESTION_ICON_RADIUS = 12;
-constexpr int QUESTION_BUTTON_WIDTH = 56;
-constexpr std::uint32_t COLOUR_ICON = 0x2060D0;
+constexpr int SHADOW = 2;  // the drop shadow of the menus, as of the question box
 
 struct MenuBarButton {
     std::string label;
@@ -39,10 +45,8 @@ struct State {
     int openButton = -1;   // the button whose drop-down menu is open
     int highlighted = -1;  // the item the arrow keys are on; none in a menu opened by a tap
 
-    Window question = Window::NONE;
-    int answer = 0;
-    std::string caption;
-    bool questionIcon = false;
+    bool altDown = false;
+    bool altAlone = false;  // Alt went down and no other key followed yet
 };
 
 std::unique_ptr<State> state;
@@ -52,9 +56,13 @@ State& S() {
     return *state;
 }
 
+}  // namespace
+
 int MenuItemHeight() {
     return TextLineHeight() + 6;
 }
+
+namespace {
 
 // Menu texts mark their shortcut letter with "&" and may carry a "\t"-separated key name;
 // neither is shown on a handheld.
@@ -98,12 +106,16 @@ Rect OpenMenuRect(const std::vector<MenuItemData>& items) {
     return Rect{left, WORK_AREA_BOTTOM - height, left + width, WORK_AREA_BOTTOM};
 }
 
+}  // namespace
+
 void CloseMenu() {
     if (S().openButton < 0) return;
     S().openButton = -1;
     S().highlighted = -1;
     MarkScreenDirty();
 }
+
+namespace {
 
 void ChooseMenuItem(const MenuItemData& item) {
     CloseMenu();
@@ -247,13 +259,13 @@ std::string TitleText() {
 }
 
 void DrawTitleBar(Canvas& canvas) {
-    const ClipRect clip{0, 0, SCREEN_WIDTH, TITLE_BAR_HEIGHT};
+    const Rect clip{0, 0, SCREEN_WIDTH, TITLE_BAR_HEIGHT};
     FillRect(canvas, Rect{0, 0, SCREEN_WIDTH, TITLE_BAR_HEIGHT - 1}, COLOUR_NAVY, clip);
     FillRect(canvas, Rect{0, TITLE_BAR_HEIGHT - 1, SCREEN_WIDTH, TITLE_BAR_HEIGHT},
              COLOUR_NAVY_DARK, clip);
     const bool ok = OkDialog() != Window::NONE;
     const Rect text{TITLE_TEXT_LEFT, 0, ok ? OK_TAP_LEFT : SCREEN_WIDTH - 4, TITLE_BAR_HEIGHT - 1};
-    DrawLabel(canvas, text, TitleText(), TextAlign::LEFT, COLOUR_WHITE, ToClip(text), true);
+    DrawLabel(canvas, text, TitleText(), TextAlign::LEFT, COLOUR_WHITE, text, true);
     if (!ok) return;
     // A rounded white outline around a bold "ok", as on the handheld.
     const Rect& b = OK_BUTTON;
@@ -271,7 +283,7 @@ void DrawTitleBar(Canvas& canvas) {
 
 void DrawMenuBar(Canvas& canvas) {
     State& s = S();
-    const ClipRect clip{0, WORK_AREA_BOTTOM, SCREEN_WIDTH, SCREEN_HEIGHT};
+    const Rect clip{0, WORK_AREA_BOTTOM, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, Rect{0, WORK_AREA_BOTTOM, SCREEN_WIDTH, SCREEN_HEIGHT}, COLOUR_FACE, clip);
     FillRect(canvas, Rect{0, WORK_AREA_BOTTOM, SCREEN_WIDTH, WORK_AREA_BOTTOM + 1}, COLOUR_SHADOW,
              clip);
@@ -292,7 +304,7 @@ void DrawOpenMenu(Canvas& canvas) {
     const std::vector<MenuItemData>* items = OpenMenuItems();
     if (!items) return;
     const Rect menu = OpenMenuRect(*items);
-    const ClipRect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    const Rect clip{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     FillRect(canvas, menu, COLOUR_WHITE, clip);
     FrameRect(canvas, menu, COLOUR_BLACK, clip);
     FillRect(canvas, Rect{menu.right, menu.top + SHADOW, menu.right + SHADOW, menu.bottom},
@@ -317,131 +329,10 @@ void DrawOpenMenu(Canvas& canvas) {
     }
 }
 
-// Keys answer as taps on the buttons would.
-void AnswerQuestion(Window box, int answer) {
-    if (const Window button = GetDialogItem(box, answer); button != Window::NONE)
-        SendMessage(button, MSG_TAP, 0, 0);
-}
-
-LResult QuestionBoxProc(Window box, std::uint32_t message, WParam wParam, LParam lParam) {
-    State& s = S();
-    switch (message) {
-        case MSG_KEY_DOWN:
-            switch (int(wParam)) {
-                case KEY_ESCAPE:  // No, or OK in a box that has only that
-                    AnswerQuestion(box, ANSWER_NO);
-                    AnswerQuestion(box, ID_OK);
-                    return 0;
-                case KEY_LEFT:
-                case KEY_RIGHT:
-                    if (const Window button =
-                            GetDialogItem(box, int(wParam) == KEY_LEFT ? ANSWER_YES : ANSWER_NO);
-                        button != Window::NONE)
-                        SetFocus(button);
-                    return 0;
-                case KEY_TAB: {
-                    const WindowRecord* record = FindWindow(box);
-                    const Window next = NextTabStop(box, record ? record->focus : Window::NONE,
-                                                    (lParam & KEY_HELD_SHIFT) != 0);
-                    if (next != Window::NONE) SetFocus(next);
-                    return 0;
-                }
-                default:
-                    return 0;
-            }
-        case MSG_CHAR:
-            if (wParam == 'y' || wParam == 'Y') AnswerQuestion(box, ANSWER_YES);
-            if (wParam == 'n' || wParam == 'N') AnswerQuestion(box, ANSWER_NO);
-            return 0;
-        case MSG_COMMAND: {
-            const int id = int(CommandId(wParam));
-            if (id == ANSWER_YES || id == ANSWER_NO || id == ID_OK) {
-                s.answer = id;
-                PostWakeUp();
-            }
-            return 0;
-        }
-        case MSG_CLOSE:
-            return 0;  // answered only by its buttons
-        case MSG_ERASE_BACKGROUND: {
-            // The box, not its shadow strips: their corners show what lies beneath.
-            const Rect r = ScreenRectOf(box);
-            FillRect(ScreenCanvas(), Rect{r.left, r.top, r.right - SHADOW, r.bottom - SHADOW},
-                     COLOUR_WHITE, VisibleClipOf(box));
-            return 1;
-        }
-        case MSG_PAINT: {
-            PaintInfo paint;
-            BeginPaint(box, &paint);
-            Canvas& canvas = ScreenCanvas();
-            const ClipRect clip = VisibleClipOf(box);
-            const Rect outer = ScreenRectOf(box);
-            const Rect r{outer.left, outer.top, outer.right - SHADOW, outer.bottom - SHADOW};
-            FillRect(canvas, Rect{r.right, r.top + SHADOW, outer.right, outer.bottom},
-                     COLOUR_SHADOW, clip);
-            FillRect(canvas, Rect{r.left + SHADOW, r.bottom, outer.right, outer.bottom},
-                     COLOUR_SHADOW, clip);
-            const int captionBottom = r.top + MenuItemHeight();
-            FillRect(canvas, Rect{r.left, r.top, r.right, captionBottom}, COLOUR_NAVY, clip);
-            DrawLabel(canvas, Rect{r.left + QUESTION_MARGIN, r.top, r.right, captionBottom},
-                      s.caption, TextAlign::LEFT, COLOUR_WHITE, clip, true);
-            FrameRect(canvas, r, COLOUR_BLACK, clip);
-            if (s.questionIcon) {
-                const int cx = r.left + QUESTION_MARGIN + QUESTION_ICON_RADIUS;
-                const int cy = captionBottom + QUESTION_MARGIN + QUESTION_ICON_RADIUS;
-                FillCircle(canvas, cx, cy, QUESTION_ICON_RADIUS, COLOUR_NAVY_DARK, clip);
-                FillCircle(canvas, cx, cy, QUESTION_ICON_RADIUS - 1, COLOUR_ICON, clip);
-                DrawLabel(canvas, Rect{cx - 8, cy - 8, cx + 9, cy + 9}, "?", TextAlign::CENTER,
-                          COLOUR_WHITE, clip, true);
-            }
-            EndPaint(box, &paint);
-            return 0;
-        }
-        default:
-            return DefaultWindowProc(box, message, wParam, lParam);
-    }
-}
-
-// Lays the box out around its text and makes its controls; the box is centred in the
-// work area.
-Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
-    const int lineHeight = TextLineHeight();
-    const int iconSpace = 2 * QUESTION_ICON_RADIUS + 1 + QUESTION_MARGIN;
-    const int textLeft = QUESTION_MARGIN + iconSpace;
-    const int textWidth = QUESTION_WIDTH - textLeft - QUESTION_MARGIN;
-    const int textHeight = int(WrapText(text, textWidth, true).size()) * lineHeight;
-    const int caption = MenuItemHeight();
-    const int content = std::max(textHeight, 2 * QUESTION_ICON_RADIUS + 1);
-    const int buttonHeight = lineHeight + 8;
-    const int buttonsTop = caption + QUESTION_MARGIN + content + 12;
-    const int height = buttonsTop + buttonHeight + QUESTION_MARGIN;
-    const int left = (SCREEN_WIDTH - QUESTION_WIDTH) / 2;
-    const int top = WORK_AREA_TOP + std::max(0, (WORK_AREA_BOTTOM - WORK_AREA_TOP - height) / 2);
-    const Window box =
-        NewTopLevelWindow(WindowKind::QUESTION_BOX, "", "", 0,
-                          Rect{left, top, left + QUESTION_WIDTH + SHADOW, top + height + SHADOW},
-                          owner, QuestionBoxProc, GetStockBrush(STOCK_WHITE_BRUSH));
-    if (box == Window::NONE) return Window::NONE;
-    const std::uint32_t visible = STYLE_CHILD | STYLE_VISIBLE;
-    const std::uint32_t tabStop = visible | STYLE_TABSTOP;
-    NewChildWindow(box, WindowKind::STATIC_TEXT, visible,
-                   Rect{textLeft, caption + QUESTION_MARGIN, textLeft + textWidth,
-                        caption + QUESTION_MARGIN + textHeight},
-                   -1, text, ControlProc);
-    const int centre = QUESTION_WIDTH / 2;
-    auto button = [&](int x, int id, const char* label) {
-        NewChildWindow(box, WindowKind::PUSH_BUTTON, tabStop,
-                       Rect{x, buttonsTop, x + QUESTION_BUTTON_WIDTH, buttonsTop + buttonHeight},
-                       id, label, ControlProc);
-    };
-    if (yesNo) {
-        button(centre - 6 - QUESTION_BUTTON_WIDTH, ANSWER_YES, "Yes");
-        button(centre + 6, ANSWER_NO, "No");
-    } else {
-        button(centre - QUESTION_BUTTON_WIDTH / 2, ID_OK, "OK");
-    }
-    SetFocus(NextTabStop(box, Window::NONE, false));  // the first button
-    return box;
+void SendKeyToFocus(int key, LParam held) {
+    const Window target = GetFocus();
+    if (target == Window::NONE || !IsWindowEnabled(TopLevelOf(target))) return;
+    PostMessage(target, MSG_KEY_DOWN, WParam(key), held);
 }
 
 }  // namespace
@@ -464,7 +355,8 @@ bool ShellTap(int x, int y) {
         return true;
     }
     // The question box is modal to the whole screen: it alone takes taps.
-    if (IsWindow(s.question)) return !Contains(ScreenRectOf(s.question), x, y);
+    if (const Window question = QuestionBoxWindow(); question != Window::NONE)
+        return !Contains(ScreenRectOf(question), x, y);
     if (y < TITLE_BAR_HEIGHT) {
         if (x >= OK_TAP_LEFT) PressTitleBarOk(OkDialog());
         return true;
@@ -488,7 +380,8 @@ bool ShellKey(int key, LParam held) {
     }
     if (key != KEY_F10 && key != KEY_ALT) return false;
     // The menu key opens the first menu where a tap on the bar could open it.
-    if (!MenuBarAlive() || !IsWindowEnabled(s.menuParent) || IsWindow(s.question)) return false;
+    if (!MenuBarAlive() || !IsWindowEnabled(s.menuParent) || QuestionBoxWindow() != Window::NONE)
+        return false;
     const int first = NextMenuButton(-1, 1);
     if (first < 0) return false;
     OpenMenuByKey(first);
@@ -511,6 +404,37 @@ void ShellForgetWindow(Window window) {
         S().openButton = -1;
         S().buttons.clear();
         S().menuBar = Window::NONE;
+    }
+}
+
+void HandleKeyInput(const InputEvent& event) {
+    State& s = S();
+    switch (event.kind) {
+        case InputEvent::KEY_DOWN:
+            NoteKeyUsed();
+            if (event.key == KEY_ALT) {
+                // Alt is the menu key only when it comes up again with no key in between;
+                // held with a key it is a modifier. Its auto-repeat changes nothing.
+                if (!s.altDown) s.altAlone = true;
+                s.altDown = true;
+                return;
+            }
+            s.altAlone = false;
+            if (!ShellKey(event.key, event.held)) SendKeyToFocus(event.key, event.held);
+            return;
+        case InputEvent::KEY_UP: {
+            if (event.key != KEY_ALT) return;
+            const bool alone = s.altAlone;
+            s.altDown = s.altAlone = false;
+            if (alone && !ShellKey(KEY_ALT, 0)) SendKeyToFocus(KEY_ALT, 0);
+            return;
+        }
+        case InputEvent::KEYS_RELEASED:
+            // Alt+Tab to another program: the Alt that comes up is no menu key.
+            s.altDown = s.altAlone = false;
+            return;
+        default:
+            return;
     }
 }
 
@@ -559,7 +483,7 @@ bool CreateMenuBar(MenuBarInfo* info) {
         s.buttons.push_back(std::move(button));
     }
     s.menuParent = info->parent;
-    s.menuBar = NewShellWindow(WindowKind::MENU_BAR, info->parent, nullptr);
+    s.menuBar = NewShellWindow(WindowKind::MENU_BAR, info->parent, DefaultWindowProc);
     s.openButton = -1;
     info->menuBar = s.menuBar;
     return true;
@@ -573,33 +497,4 @@ bool ShellWindowCall(Window window, std::uint32_t flags) {
     if (!IsWindow(window)) return false;
     if (flags & SHELL_TO_FRONT) BringToFront(window);
     return true;
-}
-
-int MessageBox(Window owner, std::string_view text, std::string_view caption, std::uint32_t style) {
-    State& s = S();
-    if (IsWindow(s.question)) return 0;  // one question at a time
-    const Window ownerWindow = TopLevelOf(owner);
-    const bool yesNo = (style & 0xF) == QUESTION_YES_NO;
-    const Window box = MakeQuestionBox(ownerWindow, text, yesNo);
-    if (box == Window::NONE) return 0;
-    s.question = box;
-    s.answer = 0;
-    s.caption = caption;
-    s.questionIcon = (style & QUESTION_ICON) != 0;
-    CloseMenu();
-    CloseComboList();
-    ShowWindow(box, SHOW_NORMAL);
-    const bool ownerWasEnabled = IsWindowEnabled(ownerWindow);
-    SetWindowEnabled(ownerWindow, false);
-
-    // Ends on an answer; or, with No, when the box or its owner is destroyed or on quit.
-    while (s.answer == 0 && IsWindow(box) && (ownerWindow == Window::NONE || IsWindow(ownerWindow)))
-        if (!PumpOneMessage()) break;
-    const int answer = s.answer != 0 ? s.answer : yesNo ? ANSWER_NO : ID_OK;
-
-    if (ownerWasEnabled) SetWindowEnabled(ownerWindow, true);
-    DestroyWindow(box);
-    s.question = Window::NONE;
-    if (IsWindow(ownerWindow)) SetForegroundWindow(ownerWindow);
-    return answer;
 }

@@ -263,7 +263,7 @@ int TextWidth(std::string_view text, bool bold) {
 }
 
 void DrawTextLine(Canvas& canvas, int x, int y, std::string_view text, std::uint32_t colour,
-                  const ClipRect& clip, bool bold) {
+                  const Rect& clip, bool bold) {
     if (text.empty()) return;
     const Run& run = CachedRun(text, bold);
     const int left = std::max({clip.left, 0, x});

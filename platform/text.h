@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "canvas.h"
-
-struct ClipRect {
-    int left, top, right, bottom;
-};
+#include "platform/canvas.h"
+#include "platform/platform.h"
 
 // Height of one line of text, in pixels.
 int TextLineHeight();
@@ -16,4 +13,4 @@ int TextLineHeight();
 int TextWidth(std::string_view text, bool bold = false);
 // Draws one line with its top-left corner at (x, y), clipped to `clip`.
 void DrawTextLine(Canvas& canvas, int x, int y, std::string_view text, std::uint32_t colour,
-                  const ClipRect& clip, bool bold = false);
+                  const Rect& clip, bool bold = false);

@@ -7,16 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
-missing=()
-for package in clang libclang-rt-14-dev; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    echo "fuzz.sh: needs ${missing[*]}; as root, run: apt-get install -y ${missing[*]}" >&2
-    exit 1
-fi
-SETUP_CALLER=fuzz.sh CC=clang CXX=clang++ "$root/scripts/setup.sh" --test "$root/build-fuzz" \
+SETUP_CALLER=fuzz.sh CC=clang CXX=clang++ "$root/scripts/setup.sh" --fuzz "$root/build-fuzz" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOVELLE_FUZZ=ON
 mkdir -p "$root/build-fuzz/corpus"
 "$root/build-fuzz/tests/resource_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \

@@ -1,18 +1,23 @@
-// The page around the game: keeps one copy per browser profile, fits the 240 × 320 screen
-// to the window, turns pointer events into taps, plays sounds through Web Audio, keeps
-// the game offline through its service worker, and starts the program (tarnovelle.js),
+// The page around the game: keeps one copy per browser profile, fits the 240 × 344 frame
+// (the screen and the button bar under it) to the window, turns pointer events into taps,
+// plays sounds through Web Audio, keeps the game offline through its service worker, and
+// starts the program (tarnovelle.js),
 // whose back end (platform/backend_web.cpp) reaches all this through Module.web.
 'use strict';
 
 (() => {
   const SCREEN_WIDTH = 240;
-  const SCREEN_HEIGHT = 320 + 24;  // the screen and the button bar under it
-  // Input kinds, numbered as backend_web.cpp reads them.
+  const FRAME_HEIGHT = 320 + 24;  // the 240 × 320 screen and the button bar under it
+  // Input kinds and key codes as platform/backend.h and platform.h number them; a test
+  // (tests/platform/page_codes_test.cpp) holds the two together.
   const TAP = 0;
   const RAISE = 2;
   const KEY_DOWN = 3;
   const KEY_UP = 4;
   const KEYS_RELEASED = 5;
+  const RELEASE = 6;
+  // A whole factor this close to the fit (in per cent of its width) is used as it is.
+  const WHOLE_SCALE_SLACK_PERCENT = 4;
   const LOCK_NAME = 'tarnovelle-game';
   const CHANNEL_NAME = 'tarnovelle';
 
@@ -20,11 +25,15 @@
   const inputs = [];
   let wake = null;
   const message = document.getElementById('message');
-  // What tests and the curious may read: the sounds played, in order, and the scale.
-  // Whether the program waits for input with none queued: it has drawn all it will; and
-  // when (performance.now()) the first frame, the last frame and the last tap came.
-  const status = { played: [], scale: 0, frames: 0, raised: 0, waiting: false,
-                   queued: () => inputs.length, firstFrameAt: 0, lastFrameAt: 0, lastTapAt: 0 };
+  // What tests and the curious may read: the sounds played, in order, the audio context's
+  // state, and the scale. Whether the program waits for input with none queued: it has
+  // drawn all it will; and when (performance.now()) the first frame, the last frame and
+  // the last tap came. placeScreen is the sizing rule, for tests to hold against the
+  // desktop's.
+  const status = { played: [], audio: () => (audio ? audio.state : 'none'), scale: 0,
+                   whole: true, frames: 0, raised: 0, waiting: false,
+                   queued: () => inputs.length, firstFrameAt: 0, lastFrameAt: 0, lastTapAt: 0,
+                   ended: false, placeScreen };
   window.tarnovelle = status;
 
   function say(text) {
@@ -35,46 +44,150 @@
 
   // ---- Screen ------------------------------------------------------------------------
 
-  // The largest whole number of device pixels per screen pixel that fits, centred on
-  // whole device pixels, so that every screen pixel is a sharp square block.
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.round(window.innerWidth * ratio);
-    const height = Math.round(window.innerHeight * ratio);
-    const scale = Math.max(1, Math.min(Math.floor(width / SCREEN_WIDTH),
-                                       Math.floor(height / SCREEN_HEIGHT)));
-    const left = Math.max(0, Math.floor((width - SCREEN_WIDTH * scale) / 2));
-    const top = Math.max(0, Math.floor((height - SCREEN_HEIGHT * scale) / 2));
-    canvas.style.width = `${SCREEN_WIDTH * scale / ratio}px`;
-    canvas.style.height = `${SCREEN_HEIGHT * scale / ratio}px`;
-    canvas.style.left = `${left / ratio}px`;
-    canvas.style.top = `${top / ratio}px`;
-    status.scale = scale;
+  // Where the frame goes in an area of device pixels, the twin of the desktop's rule
+  // (platform/screen_fit.cpp): as large as fits, kept to 30 : 43 and centred. A whole factor
+  // close to the fit is used as it is; otherwise `scale` is the next whole factor above,
+  // which the frame is repeated to before it is smoothed down to width × height.
+  function placeScreen(areaWidth, areaHeight) {
+    const widthLimits = areaWidth * FRAME_HEIGHT <= areaHeight * SCREEN_WIDTH;
+    const fitWidth = widthLimits ? areaWidth : Math.floor(areaHeight * SCREEN_WIDTH / FRAME_HEIGHT);
+    const fitHeight = widthLimits ? Math.floor(areaWidth * FRAME_HEIGHT / SCREEN_WIDTH) : areaHeight;
+    const below = Math.floor(fitWidth / SCREEN_WIDTH);
+    let place;
+    if (below < 1 ||
+        below * SCREEN_WIDTH * 100 >= fitWidth * (100 - WHOLE_SCALE_SLACK_PERCENT)) {
+      const scale = Math.max(1, below);
+      place = { scale, whole: true, width: SCREEN_WIDTH * scale, height: FRAME_HEIGHT * scale };
+    } else {
+      place = { scale: below + 1, whole: false, width: fitWidth, height: fitHeight };
+    }
+    place.left = Math.trunc((areaWidth - place.width) / 2);
+    place.top = Math.trunc((areaHeight - place.height) / 2);
+    return place;
   }
 
   let context = null;
+  // The last frame at 240 × 344, and the same repeated to a whole factor when the screen
+  // is drawn between whole factors.
+  const frameCanvas = document.createElement('canvas');
+  frameCanvas.width = SCREEN_WIDTH;
+  frameCanvas.height = FRAME_HEIGHT;
+  const frameContext = frameCanvas.getContext('2d', { alpha: false });
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d', { alpha: false });
   let frame = null;
+  let place = null;
+
+  // The canvas's own pixels are the device pixels it covers, so that nothing is scaled
+  // again by the browser. A whole factor repeats every pixel exactly; between factors
+  // each pixel is first repeated to the next whole factor and that is smoothed down
+  // ("sharp bilinear"): crisp edges, at most one device pixel of blend, no uneven rows.
+  function draw() {
+    if (!context || !place) return;
+    if (canvas.width !== place.width || canvas.height !== place.height) {
+      canvas.width = place.width;
+      canvas.height = place.height;
+    }
+    if (place.whole) {
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frameCanvas, 0, 0, place.width, place.height);
+      return;
+    }
+    const width = SCREEN_WIDTH * place.scale;
+    const height = FRAME_HEIGHT * place.scale;
+    if (enlarged.width !== width || enlarged.height !== height) {
+      enlarged.width = width;
+      enlarged.height = height;
+    }
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(frameCanvas, 0, 0, width, height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';  // bilinear: the better ones blur more
+    context.drawImage(enlarged, 0, 0, place.width, place.height);
+  }
+
+  function drawAreas(areas) {
+    if (!context || !place || !place.whole || canvas.width !== place.width ||
+        canvas.height !== place.height) {
+      draw();
+      return;
+    }
+    context.imageSmoothingEnabled = false;
+    const scale = place.scale;
+    for (let i = 0; i + 3 < areas.length; i += 4) {
+      const [left, top, right, bottom] = areas.subarray(i, i + 4);
+      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left * scale,
+                        top * scale, (right - left) * scale, (bottom - top) * scale);
+    }
+  }
+
+  // Sizes the screen to the page's box in device pixels, as the browser reports it
+  // exactly: CSS pixels times the ratio land on fractions of device pixels, which would
+  // make a row or column of the screen a device pixel short.
+  function fit(deviceWidth, deviceHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    place = placeScreen(deviceWidth, deviceHeight);
+    canvas.style.width = `${place.width / ratio}px`;
+    canvas.style.height = `${place.height / ratio}px`;
+    canvas.style.left = `${Math.max(0, place.left) / ratio}px`;
+    canvas.style.top = `${Math.max(0, place.top) / ratio}px`;
+    status.scale = place.scale;
+    status.whole = place.whole;
+    draw();
+  }
+
+  function watchPageSize() {
+    const stage = document.getElementById('stage');
+    const byCssPixels = () => {
+      const ratio = window.devicePixelRatio || 1;
+      fit(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio));
+    };
+    if (!('ResizeObserver' in window)) {
+      byCssPixels();
+      window.addEventListener('resize', byCssPixels);
+      return;
+    }
+    new ResizeObserver((entries) => {
+      // Taken only where it agrees with the CSS box: a browser that emulates another
+      // ratio (as its developer tools do) may report the box at the real one.
+      const ratio = window.devicePixelRatio || 1;
+      const box = entries[0].devicePixelContentBoxSize?.[0];
+      const css = entries[0].contentBoxSize?.[0];
+      if (box && css && Math.abs(box.inlineSize - css.inlineSize * ratio) < 1 &&
+          Math.abs(box.blockSize - css.blockSize * ratio) < 1) {
+        fit(box.inlineSize, box.blockSize);
+      } else {
+        byCssPixels();
+      }
+    }).observe(stage);
+    byCssPixels();  // at once, not a frame later
+  }
 
   function openDisplay() {
     context = canvas.getContext('2d', { alpha: false });
-    if (!context) return false;
-    frame = context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
-    fit();
-    window.addEventListener('resize', fit);
-    window.addEventListener('orientationchange', fit);
-    // A change of zoom or of screen changes the device pixel ratio without a resize.
-    const watchRatio = () => {
-      window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
-        .addEventListener('change', () => { fit(); watchRatio(); }, { once: true });
-    };
-    watchRatio();
+    if (!context || !frameContext || !enlargedContext) return false;
+    frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
+    frame.data.fill(255);  // opaque, should a first frame come in parts
+    watchPageSize();
     canvas.hidden = false;
     return true;
   }
 
-  function present(rgba, width, height) {
-    frame.data.set(rgba);
-    context.putImageData(frame, 0, 0, 0, 0, width, height);
+  // Only the areas that changed (left, top, right, bottom, four numbers each) are put on
+  // the frame and drawn again: a clock tick changes a few characters, and a whole frame
+  // costs milliseconds of the page's time. Between whole factors the smoothing reaches
+  // across the areas' edges, so there the whole frame is drawn again.
+  function presentAreas(rgba, areas) {
+    const pixels = frame.data;
+    for (let i = 0; i + 3 < areas.length; i += 4) {
+      const [left, top, right, bottom] = areas.subarray(i, i + 4);
+      for (let y = top; y < bottom; ++y) {
+        const start = (y * SCREEN_WIDTH + left) * 4;
+        pixels.set(rgba.subarray(start, start + (right - left) * 4), start);
+      }
+      frameContext.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
+    }
+    drawAreas(areas);
     status.frames += 1;
     status.lastFrameAt = performance.now();
     if (status.frames === 1) status.firstFrameAt = status.lastFrameAt;
@@ -84,6 +197,7 @@
 
 
   function queue(input) {
+    if (status.ended) return;  // nothing answers any more
     inputs.push(input);
     if (wake) wake();
   }
@@ -106,17 +220,32 @@
     });
   }
 
-  // Touch, pen and mouse alike: a tap is a pointer down at the screen pixel under it.
-  canvas.addEventListener('pointerdown', (event) => {
-    event.preventDefault();
-    unlockAudio();
-    if (!event.isPrimary && event.pointerType === 'touch') return;
+  // The frame pixel under a pointer event (the bar's rows below the screen's), or null off
+  // the frame. The canvas is the frame whatever its size, so its box maps straight back.
+  function screenPoint(event) {
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
-    const y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
-    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
+    const y = Math.floor((event.clientY - box.top) * FRAME_HEIGHT / box.height);
+    return x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT ? null : { x, y };
+  }
+
+  // Touch, pen and mouse alike: a tap is a pointer down at the screen pixel under it, and
+  // the pointer's lifting over the screen ends a drag (the platform decides what it does).
+  canvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    startAudioSoon();
+    if (!event.isPrimary) return;
+    const point = screenPoint(event);
+    if (!point) return;
+    // The lifting reaches the canvas wherever it happens.
+    try { canvas.setPointerCapture(event.pointerId); } catch (error) { /* pointer gone */ }
     status.lastTapAt = event.timeStamp;
-    queue({ kind: TAP, x, y });
+    queue({ kind: TAP, ...point });
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (!event.isPrimary) return;
+    const point = screenPoint(event);
+    if (point) queue({ kind: RELEASE, ...point });
   });
   for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
     document.addEventListener(name, (event) => event.preventDefault());
@@ -174,18 +303,55 @@
   // audio context. A refused or missing one leaves the game silent.
   let audio = null;
   let voice = null;
+  let audioStarting = false;
+  let soundWaiting = null;  // asked for before the context was made: played once it is
   const buffers = new Map();
 
+  // Making the context takes a browser a few hundred milliseconds: made at once it would
+  // hold back the first tap's frame. It is made just after that frame is painted (the
+  // tap's activation still allows it), and the tap's sound follows.
+  function startAudioSoon() {
+    if (audio || audioStarting) return;
+    audioStarting = true;
+    requestAnimationFrame(() => setTimeout(() => {
+      unlockAudio();
+      const waiting = soundWaiting;
+      soundWaiting = null;
+      if (waiting) playSound(...waiting);
+    }, 0));
+  }
+
   function unlockAudio() {
-    if (audio) return;
+    if (audio || status.ended) return;
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return;
     try {
       audio = new AudioContextClass();
       audio.resume().catch(() => {});
+      restAudioAfter(0);
     } catch (error) {
       audio = null;
     }
+  }
+
+  // A running audio context costs the page CPU every second, sound or none: it sleeps
+  // once the last sound has had a moment to end, and wakes for the next. Sounds that come
+  // close together keep it awake.
+  const AUDIO_REST_MS = 1500;
+  let audioRest = null;
+
+  function wakeAudio() {
+    clearTimeout(audioRest);
+    audioRest = null;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
+  function restAudioAfter(seconds) {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(() => {
+      audioRest = null;
+      if (audio.state === 'running') audio.suspend().catch(() => {});
+    }, seconds * 1000 + AUDIO_REST_MS);
   }
 
   function makeBuffer(rate, channels, bits, bytes) {
@@ -207,7 +373,10 @@
 
   // One voice, as on the handheld: a new sound stops the one playing.
   function playSound(id, rate, channels, bits, bytes) {
-    if (!audio) return;
+    if (!audio) {
+      if (audioStarting) soundWaiting = [id, rate, channels, bits, bytes.slice()];
+      return;
+    }
     try {
       let buffer = buffers.get(id);
       if (!buffer) {
@@ -218,10 +387,12 @@
       if (voice) {
         try { voice.stop(); } catch (error) { /* already ended */ }
       }
+      wakeAudio();
       voice = audio.createBufferSource();
       voice.buffer = buffer;
       voice.connect(audio.destination);
       voice.start();
+      restAudioAfter(buffer.duration);
       status.played.push(id);
     } catch (error) {
       // No audio device, or a context the browser closed: silence, as on the desktop.
@@ -245,10 +416,15 @@
         if (event.data === 'raise') queue({ kind: RAISE, x: 0, y: 0 });
       };
     }
+    // exit() ends the program by unwinding it with an ExitStatus, which, thrown inside an
+    // awaited wait, surfaces as a rejected promise: the end of the game, not an error.
+    window.addEventListener('unhandledrejection', (event) => {
+      if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+    });
     window.Module = {
       web: {
         openDisplay,
-        present,
+        presentAreas,
         nextInput: () => inputs.shift() || null,
         waitForInput,
         playSound,
@@ -261,7 +437,11 @@
         },
       },
       onExit: () => {
+        status.ended = true;
+        inputs.length = 0;
         say('Tarnovelle has ended. Reload the page to play again.');
+        if (audio) audio.close().catch(() => {});
+        releaseLock();  // a reload, or another tab, may start a new game at once
       },
       onAbort: (what) => {
         if (String(what).match(/fetch|wasm|WebAssembly|load/i)) failedToLoad('its program');
@@ -287,6 +467,8 @@
     document.body.append(script);
   }
 
+  let releaseLock = () => {};
+
   // One game per browser profile: the first tab holds a lock for as long as it lives; a
   // later tab asks it to come forward and says so instead of starting a second game.
   function start() {
@@ -294,8 +476,8 @@
       say('Tarnovelle needs WebAssembly, which this browser does not have.');
       return;
     }
-    // The service worker fetches every file again to keep them: after the page has
-    // loaded, so that it does not hold up the first frame.
+    // The service worker asks for every file again to keep them (each a 304 where the
+    // server tags its files): after the page has loaded, so that it holds up no frame.
     if ('serviceWorker' in navigator) {
       window.addEventListener('load', () => {
         navigator.serviceWorker.register('sw.js').catch(() => {});
@@ -313,7 +495,7 @@
         return undefined;
       }
       run(channel);
-      return new Promise(() => {});  // held until the page goes
+      return new Promise((resolve) => { releaseLock = resolve; });  // held while the game runs
     });
   }
 

@@ -7,9 +7,17 @@ const VERSION = '@VERSION@';
 const CACHE = `tarnovelle-${VERSION}`;
 const FILES = @FILES@;
 
+// The page has just fetched these files: each is asked for again only as "has it
+// changed?" (no-cache), which a server with ETags answers 304, and the copy the browser
+// already holds is kept. A file of another build, held from before, is never taken as it
+// is: it would mix two builds in one cache.
+function keep(cache) {
+  return cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })));
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES))
+    .then(keep)
     .then(() => self.skipWaiting()));
 });
 

@@ -10,34 +10,63 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "tests/platform/sdl_testing.h"
 
 namespace {
 
 constexpr int TONE = 901;  // a 200 ms clip in tests/platform/resources
 
-TEST(ScreenPlacement, LargestWholeFactorCentred) {
-    struct Case {
-        int width, height;
-        ScreenPlacement expected;
-    };
-    const Case cases[] = {
-        // The frame: the 240 × 320 screen and the 24-pixel button bar under it.
-        {240, 344, {1, 0, 0}},       // the smallest window
-        {480, 688, {2, 0, 0}},       // exactly 2×
-        {500, 700, {2, 10, 6}},      // extra space shared on both sides
-        {719, 1032, {2, 119, 172}},  // 3× fits down but not across
-        {1100, 1100, {3, 190, 34}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const ScreenPlacement place = PlaceScreen(c.width, c.height);
-        EXPECT_EQ(place.scale, c.expected.scale);
-        EXPECT_EQ(place.left, c.expected.left);
-        EXPECT_EQ(place.top, c.expected.top);
+// The sizing rule against the cases the page's twin of it is held to as well.
+TEST(ScreenPlacement, TheSharedCases) {
+    std::ifstream file(std::string(TARNOVELLE_SOURCE_DIR) + "/tests/platform/screen_fit_cases.txt");
+    ASSERT_TRUE(file) << "no screen_fit_cases.txt";
+    int count = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int width = 0, height = 0, whole = 0;
+        ScreenPlacement want;
+        ASSERT_TRUE(fields >> width >> height >> want.scale >> whole >> want.left >> want.top >>
+                    want.width >> want.height)
+            << line;
+        SCOPED_TRACE(line);
+        const ScreenPlacement place = PlaceScreen(width, height);
+        EXPECT_EQ(place.scale, want.scale);
+        EXPECT_EQ(place.whole, whole != 0);
+        EXPECT_EQ(place.left, want.left);
+        EXPECT_EQ(place.top, want.top);
+        EXPECT_EQ(place.width, want.width);
+        EXPECT_EQ(place.height, want.height);
+        ++count;
+    }
+    EXPECT_GE(count, 10) << "the file was read to its end";
+}
+
+// The middle of every frame pixel (the bar's too), as the window shows it, leads back to
+// that pixel, and the surround's first pixels to none.
+TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
+    for (const auto& [width, height] : {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const ScreenPlacement place = PlaceScreen(width, height);
+        const float across = float(place.width) / SCREEN_WIDTH;
+        const float down = float(place.height) / FRAME_HEIGHT;
+        int x = -1, y = -1;
+        for (int i = 0; i < FRAME_HEIGHT; ++i) {
+            const int column = i * SCREEN_WIDTH / FRAME_HEIGHT;
+            ASSERT_TRUE(ScreenPointAt(place, place.left + (float(column) + 0.5f) * across,
+                                      place.top + (float(i) + 0.5f) * down, &x, &y));
+            ASSERT_EQ(x, column);
+            ASSERT_EQ(y, i);
+        }
+        EXPECT_FALSE(ScreenPointAt(place, float(place.left) - 0.5f, float(place.top), &x, &y));
+        EXPECT_FALSE(ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
+        EXPECT_TRUE(ScreenPointAt(place, float(place.left), float(place.top), &x, &y));
+        EXPECT_EQ(x, 0);
     }
 }
 
@@ -109,23 +138,100 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     };
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale);
 
-    // Larger, but not enough for the next factor: same factor, centred, surround dark.
-    const int width = SCREEN_WIDTH * scale + 100, height = FRAME_HEIGHT * scale + 60;
+    // Larger, but within a few per cent of the factor: same factor, centred, surround dark.
+    const int width = SCREEN_WIDTH * scale + 16, height = FRAME_HEIGHT * scale + 20;
     sdl_testing::ResizeWindow(width, height);
     Settle(backend);
     const Canvas resized = sdl_testing::WindowPixels();
     ASSERT_EQ(resized.width, width);
     ASSERT_EQ(resized.height, height);
-    expectShown(resized, 50, 30, scale);
+    expectShown(resized, 8, 10, scale);
     const std::uint32_t surround = resized.At(0, 0);
     EXPECT_LT(surround & 0xFF, 0x80u) << "a dark surround";
     EXPECT_EQ(resized.At(width - 1, height - 1), surround);
-    EXPECT_EQ(resized.At(49, 30), surround);
+    EXPECT_EQ(resized.At(7, 10), surround);
 
     // Large enough for one factor more.
     sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), FRAME_HEIGHT * (scale + 1));
     Settle(backend);
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
+}
+
+// At 800 × 600 no whole factor comes near the fit: the frame (screen and bar) fills the
+// height, sharp bilinear, and every press and release at a pixel's scaled middle lands on
+// that pixel, the bar's included.
+TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixelOfBlend) {
+    Backend& backend = CurrentBackend();
+    std::string error;
+    ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
+    sdl_testing::ResizeWindow(800, 600);
+    Settle(backend);
+    const ScreenPlacement place = PlaceScreen(800, 600);
+    ASSERT_FALSE(place.whole);
+    ASSERT_EQ(place.width, 418);  // 600 × 240 / 344, the frame's 30 : 43
+    ASSERT_EQ(place.height, 600);
+    // Stripes two pixels wide, across and then down: every edge is one between red and
+    // blue, whose blends are purples, none of them the grey surround. (A frame pixel is
+    // 1.74 device pixels here, so the blends of edges one pixel apart may touch; two apart
+    // they may not, unless an edge blends over more than one device pixel.)
+    constexpr std::uint32_t RED = 0xFF0000, BLUE = 0x0000FF;
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "columns" : "rows");
+        Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = (across ? x : y) / 2 % 2 ? RED : BLUE;
+        backend.Present(screen);
+        const Canvas window = sdl_testing::WindowPixels();
+        ASSERT_EQ(window.width, 800);
+        const std::uint32_t surround = window.At(0, 0);
+        EXPECT_EQ(window.At(place.left - 1, 300), surround);
+        EXPECT_EQ(window.At(place.left + place.width, 300), surround);
+        // Along a line through the stripes: each edge blended over one device pixel at most.
+        const int length = across ? place.width : place.height;
+        int blended = 0;
+        bool lastBlended = false;
+        for (int i = 0; i < length; ++i) {
+            const std::uint32_t pixel =
+                across ? window.At(place.left + i, 300) : window.At(place.left + 200, place.top + i);
+            ASSERT_NE(pixel, surround) << "at " << i;
+            const bool blend = pixel != RED && pixel != BLUE;
+            ASSERT_FALSE(blend && lastBlended) << "two blended pixels side by side at " << i;
+            blended += blend;
+            lastBlended = blend;
+        }
+        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2) << "one blended pixel an edge";
+        // The middle of each pixel shows it, near enough: any blend there is slight. (The
+        // device pixel under a middle may have its centre 0.37 device pixels from an edge at
+        // this size: up to about 8 % of the neighbour's colour.)
+        for (int y = 0; y < FRAME_HEIGHT; y += 7) {
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const std::uint32_t shown = window.At(place.left + int((x + 0.5) * 418 / 240),
+                                                      place.top + int((y + 0.5) * 600 / 344));
+                const int want = int(screen.At(x, y) & 0xFF), got = int(shown & 0xFF);
+                ASSERT_LE(std::abs(want - got), 24) << "screen pixel " << x << ", " << y;
+            }
+        }
+    }
+
+    for (const bool down : {true, false}) {
+        for (int i = 0; i < FRAME_HEIGHT; ++i) {
+            const int x = i * SCREEN_WIDTH / FRAME_HEIGHT;
+            sdl_testing::PushClick(place.left + int((x + 0.5) * 418 / 240),
+                                   place.top + int((i + 0.5) * 600 / 344), down);
+            InputEvent event;
+            ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+            ASSERT_EQ(event.kind, down ? InputEvent::TAP : InputEvent::RELEASE);
+            ASSERT_EQ(event.x, x);
+            ASSERT_EQ(event.y, i);
+        }
+    }
+    sdl_testing::PushClick(place.left - 1, 300, false);  // lifted over the surround
+    sdl_testing::PushTouch(0.5f, 0.5f, false);
+    InputEvent event;
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+    EXPECT_EQ(event.kind, InputEvent::RELEASE);
+    EXPECT_EQ(event.x, SCREEN_WIDTH / 2);
+    EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
 }
 
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
@@ -134,15 +240,15 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 100, FRAME_HEIGHT * scale + 60);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20);
     Settle(backend);
     Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
     for (int y = 0; y < FRAME_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
     backend.Present(screen);
 
-    const std::vector<ScreenArea> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
-    for (const ScreenArea& area : areas)
+    const std::vector<Rect> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
+    for (const Rect& area : areas)
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
     backend.PresentAreas(screen, areas);
@@ -150,7 +256,7 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     const Canvas window = sdl_testing::WindowPixels();
     for (int y = 0; y < FRAME_HEIGHT * scale; ++y) {
         for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
-            ASSERT_EQ(window.At(50 + x, 30 + y), screen.At(x / scale, y / scale))
+            ASSERT_EQ(window.At(8 + x, 10 + y), screen.At(x / scale, y / scale))
                 << "window pixel " << x << ", " << y << " of the screen";
         }
     }
@@ -161,7 +267,7 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
-    const int left = 100, top = 50;
+    const int left = 8, top = 10;
     sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, FRAME_HEIGHT * scale + 2 * top);
     Settle(backend);
 
@@ -341,8 +447,14 @@ int ThreadCount() {
     return count;
 }
 
-TEST_F(SdlBackendTest, TheAudioDeviceClosesSoonAfterTheClipAndOpensAgainForTheNext) {
-    // An open device has a thread feeding it all the time; idle, there must be none.
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SdlBackendTest, TheAudioDeviceStaysForSoundsCloseTogetherAndClosesWhenThePlayerRests) {
+    // An open device has a thread feeding it all the time; idle, there must be none. But
+    // making and ending that thread for every tap costs more than keeping it a moment.
     const std::string path = ::testing::TempDir() + "backend_sdl_sleep.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
@@ -350,21 +462,27 @@ TEST_F(SdlBackendTest, TheAudioDeviceClosesSoonAfterTheClipAndOpensAgainForTheNe
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int idleThreads = ThreadCount();
-    for (int clip = 0; clip < 2; ++clip) {
-        SCOPED_TRACE(clip == 0 ? "first clip" : "second clip");
+    InputEvent event;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first rest" : "second rest");
         std::remove(path.c_str());
         ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
         EXPECT_GT(ThreadCount(), idleThreads) << "no device thread while the clip plays";
-        // The clip lasts 200 ms; the device may linger a little after it.
-        InputEvent event;
+        // The clip lasts 200 ms; half a second later the next tap's sound comes.
+        EXPECT_FALSE(backend.WaitEvent(backend.Now() + 500, &event));
+        EXPECT_GT(ThreadCount(), idleThreads) << "the device closed between close sounds";
+        const std::size_t heard = FileBytes(path).size();
+        ASSERT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+        EXPECT_FALSE(backend.WaitEvent(backend.Now() + 400, &event));
+        const std::string bytes = FileBytes(path);
+        ASSERT_GT(bytes.size(), heard) << "the kept device took nothing more";
+        EXPECT_NE(bytes.find_first_not_of('\0', heard), std::string::npos)
+            << "the second clip was not heard on the kept device";
+        // The player rests: the device, its thread and SDL's audio subsystem go.
         const std::uint64_t start = backend.Now();
-        EXPECT_FALSE(backend.WaitEvent(start + 1000, &event));
-        EXPECT_GE(backend.Now(), start + 1000) << "the wait ended before its deadline";
-        EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the clip";
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        EXPECT_NE(bytes.find_first_not_of('\0'), std::string::npos) << "the clip was not heard";
+        EXPECT_FALSE(backend.WaitEvent(start + 3000, &event));
+        EXPECT_GE(backend.Now(), start + 3000) << "the wait ended before its deadline";
+        EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the rest";
     }
     InstallBackend(nullptr);
     std::remove(path.c_str());

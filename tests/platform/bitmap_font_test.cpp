@@ -86,7 +86,7 @@ protected:
         constexpr int MARGIN = 8;
         Canvas canvas(expected.width + 2 * MARGIN + 40, expected.height + 2 * MARGIN + 20, 0);
         DrawTextLine(canvas, MARGIN, MARGIN, text, 0xFFFFFF,
-                     ClipRect{0, 0, canvas.width, canvas.height}, bold);
+                     Rect{0, 0, canvas.width, canvas.height}, bold);
         for (int y = 0; y < canvas.height; ++y) {
             for (int x = 0; x < canvas.width; ++x) {
                 const int lx = x - MARGIN, ly = y - MARGIN;

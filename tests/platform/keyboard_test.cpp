@@ -85,6 +85,66 @@ TEST_F(TabOrder, ATapGivesTheFocusToWhatTakesItAndTheMarkShowsOnlyOnceAKeyWasUse
             ASSERT_EQ(onBox[y * 240 + x], untouched[y * 240 + x]) << "the button's mark went";
 }
 
+TEST_F(TabOrder, EachKindDrawsItsOwnFocusMarkInItsOwnPlace) {
+    struct Case {
+        const char* what;
+        int control;
+        // Where the mark may fall, from the control's screen rectangle.
+        Rect (*place)(const Rect& r);
+        int least;  // pixels the mark changes at the least; 0: it has no mark
+    };
+    const Case cases[] = {
+        {"a dotted frame inside the button's face", PUSH_BUTTON,
+         [](const Rect& r) {
+             return Rect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
+         },
+         40},
+        {"a dotted frame round the check box, past the control's edge", CHECK_BOX,
+         [](const Rect& r) {
+             return Rect{r.left - 2, r.top, r.left + 13 + 2, r.bottom};
+         },
+         20},
+        {"a dotted frame in the combo box's field, not on its button", COMBO_BOX,
+         [](const Rect& r) {
+             const int height = r.bottom - r.top;
+             return Rect{r.left + 2, r.top + 2, r.right - height - 1, r.bottom - 2};
+         },
+         40},
+        {"a dashed ring just inside the picture's rim", NOTIFYING_PICTURE,
+         [](const Rect& r) {
+             return Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+         },
+         40},
+        {"no mark on static text", FRAMED_TEXT, [](const Rect& r) { return r; }, 0},
+    };
+    session->Key('Q');  // a key nothing uses: marks show from now on
+    session->Call([this] { SetFocus(dialog); });
+    const std::vector<std::uint32_t> unmarked = session->Screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Focus(c.control);
+        ASSERT_EQ(GetFocus(), Item(c.control));
+        const Rect place = c.place(headless::WindowScreenRect(Item(c.control)));
+        const std::vector<std::uint32_t> marked = session->Screen();
+        int changed = 0;
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                if (marked[y * 240 + x] == unmarked[y * 240 + x]) continue;
+                ++changed;
+                EXPECT_TRUE(x >= place.left && x < place.right && y >= place.top &&
+                            y < place.bottom)
+                    << "changed at " << x << ", " << y;
+            }
+        }
+        if (c.least == 0)
+            EXPECT_EQ(changed, 0);
+        else
+            EXPECT_GE(changed, c.least);
+        session->Call([this] { SetFocus(dialog); });
+        EXPECT_EQ(session->Screen(), unmarked) << "the mark went with the focus";
+    }
+}
+
 using ControlKeys = KeysFixture;
 
 TEST_F(ControlKeys, PressAsTheirTapsDo) {

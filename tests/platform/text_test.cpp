@@ -44,7 +44,7 @@ TEST(Text, ReadsLikeAHandheldSystemFont) {
 TEST(Text, DrawsInTheColourWithinItsWidthAndLine) {
     Canvas canvas(120, 30, WHITE);
     const std::string text = "Elapsed: 01:23";
-    DrawTextLine(canvas, 5, 4, text, RED, ClipRect{0, 0, canvas.width, canvas.height});
+    DrawTextLine(canvas, 5, 4, text, RED, Rect{0, 0, canvas.width, canvas.height});
     const Inked inked = InkOn(canvas, WHITE);
     ASSERT_GT(inked.count, 30);
     EXPECT_GE(inked.left, 5);
@@ -67,7 +67,7 @@ TEST(Text, DrawingStaysInsideTheClipAndTheCanvas) {
     struct Case {
         const char* name;
         int x, y;
-        ClipRect clip;
+        Rect clip;
         bool inks;
     };
     const Case cases[] = {
@@ -91,8 +91,8 @@ TEST(Text, DrawingStaysInsideTheClipAndTheCanvas) {
     }
     // The unclipped line, for comparison: the clipped ones are a part of it.
     Canvas whole(100, 30, WHITE), half(100, 30, WHITE);
-    DrawTextLine(whole, 2, 2, text, 0x000000, ClipRect{0, 0, 100, 30});
-    DrawTextLine(half, 2, 2, text, 0x000000, ClipRect{0, 0, 30, 30});
+    DrawTextLine(whole, 2, 2, text, 0x000000, Rect{0, 0, 100, 30});
+    DrawTextLine(half, 2, 2, text, 0x000000, Rect{0, 0, 30, 30});
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 30; ++x) ASSERT_EQ(half.At(x, y), whole.At(x, y));
     }
@@ -100,8 +100,8 @@ TEST(Text, DrawingStaysInsideTheClipAndTheCanvas) {
 
 TEST(Text, BoldInksMoreThanRegular) {
     Canvas regular(120, 20, WHITE), bold(120, 20, WHITE);
-    DrawTextLine(regular, 0, 0, "Tarnovelle", 0x000000, ClipRect{0, 0, 120, 20});
-    DrawTextLine(bold, 0, 0, "Tarnovelle", 0x000000, ClipRect{0, 0, 120, 20}, true);
+    DrawTextLine(regular, 0, 0, "Tarnovelle", 0x000000, Rect{0, 0, 120, 20});
+    DrawTextLine(bold, 0, 0, "Tarnovelle", 0x000000, Rect{0, 0, 120, 20}, true);
     EXPECT_GT(InkOn(bold, WHITE).count, InkOn(regular, WHITE).count);
 }
 

@@ -195,5 +195,26 @@ TEST(WindowManager, WithoutADisplayNoWindowIsMadeAndTheReasonIsKept) {
     if (display) setenv("DISPLAY", display->c_str(), 1);
 }
 
+TEST(WindowManager, AProgramStartedAfterAnotherStartsAsTheFirstDidWhateverItLeftOpen) {
+    auto setUp = [] {
+        const Window combo = GetDialogItem(MakeControlsDialog(), COMBO_BOX);
+        for (const char* item : {"One", "Two", "Three"})
+            SendMessage(combo, COMBO_ADD_ITEM, 0, LParam(item));
+        SendMessage(combo, COMBO_SELECT, 0, 0);
+    };
+    std::vector<std::uint32_t> fresh;
+    {
+        auto first = Start(setUp);
+        fresh = first->Screen();
+        // Left behind on purpose: focus marks shown, the focus moved, a drop-down list open.
+        first->Key(KEY_TAB);
+        first->Key(KEY_TAB);
+        first->Key(KEY_F4);
+        ASSERT_NE(first->Screen(), fresh);
+    }
+    auto second = Start(setUp);
+    EXPECT_EQ(second->Screen(), fresh);
+}
+
 }  // namespace
 }  // namespace platform_test

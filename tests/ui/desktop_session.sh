@@ -1,6 +1,9 @@
 # The real game under an Xvfb of its own, for the desktop tests; sourced by them.
 #   desktop_start NAME GAME      starts both and finds the window: sets $work, $window,
-#                                $scale, $left and $top (the screen's place in the window)
+#                                $scale, $left and $top (the screen's place in the window),
+#                                $shown_width and $shown_height (its size there)
+#   desktop_measure              finds the screen's place and size in the window from its
+#                                pixels (what the surround does not cover), after a resize
 #   desktop_compare              compares the window with $work/expected.bmp until they
 #                                match or time runs out; fails the test when they differ
 # Every path ends in the clean-up: the game and Xvfb stopped, $work removed.
@@ -65,7 +68,25 @@ desktop_start() {
     scale=$(( width / 240 < height / 344 ? width / 240 : height / 344 ))
     left=$(( (width - 240 * scale) / 2 ))
     top=$(( (height - 344 * scale) / 2 ))
+    shown_width=$(( 240 * scale ))
+    shown_height=$(( 344 * scale ))
     echo "window ${width}x${height}, scale $scale"
+}
+
+# Between whole factors the middle of a pixel may carry a trace of its neighbours' colour.
+compare_fuzz=0
+desktop_measure() {
+    import -window "$window" "$work/measured.png"
+    local box
+    box=$(convert "$work/measured.png" -format '%@' info:)
+    IFS='x+' read -r shown_width shown_height left top <<<"$box"
+    compare_fuzz=10%
+    echo "screen shown at ${shown_width}x${shown_height}+$left+$top"
+}
+
+# The window point over the middle of frame pixel ($1, $2) (rows 320 to 343: the bar).
+screen_point() {
+    echo $(( left + (2 * $1 + 1) * shown_width / 480 )) $(( top + (2 * $2 + 1) * shown_height / 688 ))
 }
 
 # The game takes its input in order from its event queue; only the last frame needs
@@ -76,9 +97,10 @@ desktop_compare() {
     for _ in $(seq 40); do
         sleep 0.25
         import -window "$window" "$work/window.png"
-        convert "$work/window.png" -crop "$((240 * scale))x$((344 * scale))+$left+$top" +repage \
+        convert "$work/window.png" -crop "${shown_width}x${shown_height}+$left+$top" +repage \
             -sample 240x344! -fill black -draw "$clock_mask" "$work/actual.png"
-        differing=$(compare -metric AE "$work/expected.png" "$work/actual.png" null: 2>&1 || true)
+        differing=$(compare -metric AE -fuzz "$compare_fuzz" "$work/expected.png" "$work/actual.png" \
+                    null: 2>&1 || true)
         [[ $differing == 0 ]] && break
     done
     echo "pixels differing: $differing"

@@ -25,15 +25,30 @@ if (!site || !screenSteps) {
 // Screenshots of the page, to look at: build dir/web-shots unless told otherwise.
 export const shots = process.env.TARNOVELLE_WEB_SHOTS || join(site, '..', 'web-shots');
 
+// `answers` lists what the server sent, in order: { status, bytes, path } (path with query).
 export async function startServer(folder = site) {
-  const server = spawn(process.execPath, [join(here, '..', '..', 'web', 'serve.mjs'), folder, '0'],
+  const server = spawn(process.execPath,
+                       [join(here, '..', '..', 'web', 'serve.mjs'), folder, '0', '--log'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
+  const answers = [];
+  let pending = '';
   const url = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (data) => resolve(String(data).trim()));
+    server.stdout.once('data', (data) => {
+      resolve(String(data).split('\n')[0].trim());
+      server.stdout.on('data', (more) => {
+        const lines = (pending + more).split('\n');
+        pending = lines.pop();
+        for (const line of lines) {
+          const [status, bytes, path] = line.split(' ');
+          answers.push({ status: Number(status), bytes: Number(bytes), path });
+        }
+      });
+    });
     server.once('exit', (code) => reject(new Error(`the server ended (${code})`)));
   });
   return {
     url,
+    answers,
     stop: () => new Promise((resolve) => {
       if (server.exitCode !== null || server.signalCode !== null) resolve();
       else { server.once('exit', resolve); server.kill(); }
@@ -105,18 +120,50 @@ export async function tapAll(page, taps) {
   await settle(page);
 }
 
-// The canvas as 0xRRGGBB numbers, row by row.
-export async function canvasPixels(page) {
-  const rgba = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return Array.from(data);
-  });
-  const pixels = new Array(WIDTH * HEIGHT);
-  for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
+// A pointer pressed at screen pixel (fromX, fromY), slid in a few steps and lifted at
+// (toX, toY): with the mouse, or with a finger through the browser's touch input.
+export async function drag(page, [fromX, fromY], [toX, toY], { touch = false } = {}) {
+  const box = await page.locator('#screen').boundingBox();
+  const at = (x, y) => ({ x: box.x + (x + 0.5) * box.width / WIDTH,
+                          y: box.y + (y + 0.5) * box.height / HEIGHT });
+  const from = at(fromX, fromY);
+  const to = at(toX, toY);
+  const STEPS = 4;
+  if (!touch) {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps: STEPS });
+    await page.mouse.up();
+    return;
   }
-  return pixels;
+  const cdp = page.__cdp || (page.__cdp = await page.context().newCDPSession(page));
+  const finger = (point) => [{ x: point.x, y: point.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger(from) });
+  for (let i = 1; i <= STEPS; ++i) {
+    const point = { x: from.x + (to.x - from.x) * i / STEPS, y: from.y + (to.y - from.y) * i / STEPS };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: finger(point) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The screen as the canvas shows it, as 0xRRGGBB numbers row by row: the canvas's pixel
+// under the middle of each screen pixel, whatever the size it is drawn at (at a whole
+// factor every pixel of its block is the same; between factors the middle is unblended).
+export async function canvasPixels(page) {
+  return page.evaluate(([WIDTH, HEIGHT]) => {
+    const canvas = document.getElementById('screen');
+    const { width, height } = canvas;
+    const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const pixels = new Array(WIDTH * HEIGHT);
+    for (let y = 0; y < HEIGHT; ++y) {
+      const row = Math.floor((y + 0.5) * height / HEIGHT);
+      for (let x = 0; x < WIDTH; ++x) {
+        const i = row * width + Math.floor((x + 0.5) * width / WIDTH);
+        pixels[y * WIDTH + x] = (data[i * 4] << 16) | (data[i * 4 + 1] << 8) | data[i * 4 + 2];
+      }
+    }
+    return pixels;
+  }, [WIDTH, HEIGHT]);
 }
 
 function readBmp(path) {

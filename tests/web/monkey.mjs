@@ -43,16 +43,22 @@ export async function runMonkey(browser, url, { seed = 1, steps = Infinity, seco
       console.error(`unhandled rejection: ${event.reason}`);
     });
   });
-  await page.goto(`${url}?seed=${seed}`);
-  await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.frames > 0, null,
-                             { timeout: 20000 });
+  // Exit ends the game; a player reloads the page to play again, and so does the monkey.
+  let games = 0;
+  const startGame = async () => {
+    games += 1;
+    await page.goto(`${url}?seed=${seed + games - 1}`);
+    await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.frames > 0, null,
+                               { timeout: 20000 });
+  };
+  await startGame();
   const session = await context.newCDPSession(page);
   const heap = async () => {
     await session.send('HeapProfiler.collectGarbage');
     return (await session.send('Runtime.getHeapUsage')).usedSize;
   };
   const heapAtStart = await heap();
-  const box = await page.locator('#screen').boundingBox();
+  let box = await page.locator('#screen').boundingBox();
   const started = Date.now();
   while (step < steps && Date.now() - started < seconds * 1000) {
     step += 1;
@@ -66,16 +72,21 @@ export async function runMonkey(browser, url, { seed = 1, steps = Infinity, seco
       await page.waitForTimeout(below(1500));  // the clock runs on
     }
     if (faults.length > 0) break;
+    if (await page.evaluate(() => window.tarnovelle.ended)) {
+      await startGame();
+      box = await page.locator('#screen').boundingBox();
+    }
   }
   await page.waitForFunction(() => window.tarnovelle.waiting, null, { timeout: 20000 });
   const heapAtEnd = await heap();
   const elapsed = (Date.now() - started) / 1000;
   await context.close();
-  return { seed, steps: step, seconds: elapsed, faults, heapAtStart, heapAtEnd };
+  return { seed, steps: step, games, seconds: elapsed, faults, heapAtStart, heapAtEnd };
 }
 
 export function describe(result) {
-  return `browser monkey: ${result.steps} steps of seed ${result.seed} in ${result.seconds.toFixed(1)} s, ` +
+  return `browser monkey: ${result.steps} steps of seed ${result.seed} in ${result.seconds.toFixed(1)} s ` +
+         `(${result.games} game${result.games === 1 ? '' : 's'}), ` +
          `JS heap ${(result.heapAtStart / 1024).toFixed(0)} KB at start, ` +
          `${(result.heapAtEnd / 1024).toFixed(0)} KB at the end, ${result.faults.length} faults` +
          result.faults.map((fault) => `\n  ${fault}`).join('') +

@@ -1,5 +1,5 @@
-// The page at phone and desktop sizes: it loads to the splash, shows the screen at a whole
-// number of device pixels per pixel, centred, with nothing to scroll; and it says so
+// The page at phone and desktop sizes: it loads to the splash, shows the screen as large as
+// the sizing rule says, on whole device pixels, centred, with nothing to scroll; and it says so
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -17,7 +17,7 @@ const VIEWPORTS = [
 ];
 
 for (const { name, ...options } of VIEWPORTS) {
-  test(`${name}: the splash at a whole multiple of device pixels, centred, nothing to scroll`, async () => {
+  test(`${name}: the splash as large as fits, centred, nothing to scroll`, async () => {
     const { context, page, errors } = await openGame(shared.browser, shared.server.url, options);
     try {
       const splash = expected([]);
@@ -28,6 +28,8 @@ for (const { name, ...options } of VIEWPORTS) {
         return {
           ratio, left: box.left * ratio, top: box.top * ratio,
           width: box.width * ratio, height: box.height * ratio,
+          canvas: { width: document.getElementById('screen').width,
+                    height: document.getElementById('screen').height },
           viewWidth: window.innerWidth * ratio, viewHeight: window.innerHeight * ratio,
           scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
           innerWidth: window.innerWidth, innerHeight: window.innerHeight,
@@ -38,15 +40,16 @@ for (const { name, ...options } of VIEWPORTS) {
         };
       });
       assert.equal(layout.ratio, options.deviceScaleFactor);
-      const scale = Math.round(layout.width / 240);
-      assert.ok(scale >= 1);
-      assert.ok(Math.abs(layout.width - 240 * scale) < 0.05, `width ${layout.width} device px`);
-      // The screen and the button bar under it.
-      assert.ok(Math.abs(layout.height - HEIGHT * scale) < 0.05, `height ${layout.height} device px`);
-      // The largest that fits: one step more would not.
-      assert.ok(240 * (scale + 1) > layout.viewWidth || HEIGHT * (scale + 1) > layout.viewHeight);
-      assert.ok(Math.abs(layout.left - Math.floor((layout.viewWidth - layout.width) / 2)) < 0.05);
-      assert.ok(Math.abs(layout.top - Math.floor((layout.viewHeight - layout.height) / 2)) < 0.05);
+      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(w, h),
+                                        [layout.viewWidth, layout.viewHeight]);
+      assert.ok(Math.abs(layout.width - place.width) < 0.05, `width ${layout.width} device px`);
+      assert.ok(Math.abs(layout.height - place.height) < 0.05, `height ${layout.height} device px`);
+      assert.deepEqual(layout.canvas, { width: place.width, height: place.height },
+                       'a canvas pixel for each device pixel');
+      // As large as fits: it meets two opposite sides, or nearly, at a whole factor.
+      assert.ok(place.width > 0.95 * layout.viewWidth || place.height > 0.95 * layout.viewHeight);
+      assert.ok(Math.abs(layout.left - place.left) < 0.05);
+      assert.ok(Math.abs(layout.top - place.top) < 0.05);
       assert.ok(layout.scrollWidth <= layout.innerWidth && layout.scrollHeight <= layout.innerHeight,
                 'nothing to scroll');
       assert.equal(layout.title, 'Tarnovelle');
@@ -71,10 +74,10 @@ test('a resize or a rotation fits the screen again', async () => {
   try {
     const width = () => page.evaluate(() =>
       document.getElementById('screen').getBoundingClientRect().width * window.devicePixelRatio);
-    assert.equal(Math.round(await width()), 240 * 4);
+    assert.equal(Math.round(await width()), 1080);  // the width of the phone
     await page.setViewportSize({ width: 640, height: 360 });
-    await page.waitForFunction(() => window.tarnovelle.scale === 3);
-    assert.equal(Math.round(await width()), 240 * 3);
+    await page.waitForFunction(() => document.getElementById('screen').height === 1080);
+    assert.equal(Math.round(await width()), 810);  // the height of the phone, at 3 : 4
   } finally {
     await context.close();
   }
@@ -127,6 +130,32 @@ test('with no Web Audio at all the game plays on silently, with no error', async
     await settle(page);
     assert.equal(differingPixels(await canvasPixels(page), expected(taps).pixels, 'no-audio'), 0);
     assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the audio context sleeps once the sounds have ended and wakes for the next', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url);
+  try {
+    // Splash, Game, New Game, then a marble picked: its sound wakes the context.
+    const taps = [[120, 150], [25, 308], [40, 234], [85, 161]];
+    for (const [x, y] of taps) await tap(page, x, y);
+    await settle(page);
+    await page.waitForFunction(() => window.tarnovelle.audio() === 'suspended', null,
+                               { timeout: 10000 });
+    // The marble put down again: its sound is played, on a context awake again.
+    const before = (await page.evaluate(() => window.tarnovelle.played)).length;
+    await tap(page, 85, 161);
+    await settle(page);
+    await page.waitForFunction(() => window.tarnovelle.audio() === 'running', null,
+                               { timeout: 5000 });
+    const played = await page.evaluate(() => window.tarnovelle.played);
+    assert.equal(played.length, before + 1, 'the sound after the rest was played');
+    const all = [...taps, [85, 161]];
+    assert.deepEqual(played, expected(all).sounds);
+    assert.equal(differingPixels(await canvasPixels(page), expected(all).pixels, 'audio-rest'), 0);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

@@ -1,13 +1,16 @@
 // The static server (web/serve.mjs) against requests a browser never sends: a malformed
 // escape answers 400 and the server lives on; paths out of the folder answer 403; a folder
-// given with a trailing slash serves its files as one without.
+// given with a trailing slash serves its files as one without. And against the ones it
+// does: a file it holds answers 304 to its tag, a changed file gets a new one, and gzip
+// goes only to a browser that accepts it.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
 import assert from 'node:assert/strict';
 
 const serve = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'serve.mjs');
@@ -22,15 +25,24 @@ async function startServer(folder) {
 }
 
 // The raw path goes out as written: fetch() would refuse or rewrite the malformed ones.
-function get(url, path) {
+function exchange(url, path, headers = {}) {
   return new Promise((resolve, reject) => {
-    const sent = request({ host: url.hostname, port: url.port, path, method: 'GET' }, (answer) => {
-      answer.resume();
-      answer.on('end', () => resolve(answer.statusCode));
+    // The server listens on 127.0.0.1 and prints localhost for browsers; Node 18 looks
+    // localhost up as ::1 first, so the address goes as the server listens on it.
+    const host = url.hostname === 'localhost' ? '127.0.0.1' : url.hostname;
+    const sent = request({ host, port: url.port, path, method: 'GET', headers }, (answer) => {
+      const chunks = [];
+      answer.on('data', (chunk) => chunks.push(chunk));
+      answer.on('end', () => resolve({ status: answer.statusCode, headers: answer.headers,
+                                       body: Buffer.concat(chunks) }));
     });
     sent.on('error', reject);
     sent.end();
   });
+}
+
+async function get(url, path) {
+  return (await exchange(url, path)).status;
 }
 
 test('malformed and escaping paths are refused and the server lives on', async () => {
@@ -58,4 +70,62 @@ test('malformed and escaping paths are refused and the server lives on', async (
     }
   }
   rmSync(folder, { recursive: true });
+});
+
+test('a file once: tags answer 304 until it changes, and gzip only where accepted', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'serve-test-'));
+  const program = 'function game() { return "marble"; }\n'.repeat(200);
+  writeFileSync(join(folder, 'game.js'), program);
+  writeFileSync(join(folder, 'icon.png'), Buffer.alloc(300, 7));
+  const { server, url } = await startServer(folder);
+  try {
+    const first = await exchange(url, '/game.js');
+    assert.equal(first.status, 200);
+    assert.match(first.headers.etag, /^"[^"]+"$/);
+    assert.equal(first.headers['content-encoding'], undefined, 'gzip sent unasked');
+    assert.equal(first.body.toString(), program);
+    const tag = first.headers.etag;
+
+    const revalidations = [
+      [{ 'If-None-Match': tag }, 304],
+      [{ 'If-None-Match': `"other", ${tag}` }, 304],
+      [{ 'If-None-Match': `W/${tag}` }, 304],
+      [{ 'If-None-Match': '"other"' }, 200],
+    ];
+    for (const [headers, status] of revalidations) {
+      const answer = await exchange(url, '/game.js', headers);
+      assert.equal(answer.status, status, JSON.stringify(headers));
+      assert.equal(answer.headers.etag, tag);
+      if (status === 304) assert.equal(answer.body.length, 0, 'a 304 with a body');
+    }
+
+    const encodings = [
+      ['gzip, deflate, br', '/game.js', 'gzip'],
+      ['br;q=1.0, GZIP;q=0.5', '/game.js', 'gzip'],
+      ['gzip;q=0', '/game.js', undefined],
+      ['deflate, br', '/game.js', undefined],
+      ['identity', '/game.js', undefined],
+      ['gzip', '/icon.png', undefined],  // already compressed
+    ];
+    for (const [accepted, path, expected] of encodings) {
+      const answer = await exchange(url, path, { 'Accept-Encoding': accepted });
+      assert.equal(answer.status, 200);
+      assert.equal(answer.headers['content-encoding'], expected, `${path}, accepting ${accepted}`);
+      assert.equal(Number(answer.headers['content-length']), answer.body.length);
+      const body = expected === 'gzip' ? gunzipSync(answer.body) : answer.body;
+      assert.equal(body.length, path === '/game.js' ? program.length : 300);
+      if (expected === 'gzip') assert.ok(answer.body.length < program.length / 4);
+    }
+
+    // A rebuilt file: the old tag no longer matches, and the new content comes whole.
+    writeFileSync(join(folder, 'game.js'), 'changed;');
+    utimesSync(join(folder, 'game.js'), new Date(), new Date(Date.now() + 5000));
+    const changed = await exchange(url, '/game.js', { 'If-None-Match': tag });
+    assert.equal(changed.status, 200);
+    assert.notEqual(changed.headers.etag, tag);
+    assert.equal(changed.body.toString(), 'changed;');
+  } finally {
+    server.kill();
+    rmSync(folder, { recursive: true });
+  }
 });

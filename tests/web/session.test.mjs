@@ -1,5 +1,6 @@
-// The browser session around the game: offline after the first visit, one game per
-// browser profile, and the clock counting real seconds when the page wakes up late.
+// The browser session around the game: each file sent once on a first visit, offline
+// after it, one game per browser profile, and the clock counting real seconds when the
+// page wakes up late.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { CLOCK_MASK, HEIGHT, WIDTH, canvasPixels, differingPixels, expected, launch,
@@ -27,6 +28,17 @@ test('after the first visit the game starts with no network at all', async () =>
                         '/manifest.webmanifest', '/icons/icon-192.png', '/icons/icon-512.png']) {
       assert.ok(cached.includes(file), `${file} is cached`);
     }
+    // Each file came down once: the service worker's own requests were answered "not
+    // changed" for what the page had fetched already.
+    const sent = new Map();
+    for (const answer of server.answers.filter((each) => each.status === 200)) {
+      sent.set(answer.path, (sent.get(answer.path) || 0) + 1);
+    }
+    for (const [path, times] of sent) assert.equal(times, 1, `${path} sent ${times} times`);
+    assert.ok(server.answers.some((each) => each.path === '/tarnovelle.wasm' && each.status === 304),
+              'the service worker asked for the program again with its tag');
+    const bytes = server.answers.reduce((sum, each) => sum + each.bytes, 0);
+    assert.ok(bytes < 1024 * 1024, `a first visit sent ${bytes} bytes`);
     // No server at all now, and the browser offline too.
     await server.stop();
     await context.setOffline(true);

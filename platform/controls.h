@@ -1,0 +1,33 @@
+// The built-in controls, above drawing and the focus: static text, pictures, push
+// buttons, check boxes and combo boxes with their drop-down list.
+#pragma once
+
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/platform.h"
+#include "platform/window_table.h"
+
+// The procedure every built-in control runs.
+LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam lParam);
+// The kind of control a template item makes; false for a class we do not have.
+bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t style,
+                    WindowKind* kind);
+// A tap reached this window: a control that takes the focus (a tab stop, or a picture
+// or text that answers taps) takes it.
+void TapMovesFocus(Window window);
+// Height of a combo box's closed field.
+int ComboFieldHeight();
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& screenRect,
+                 const Rect& clip);
+// The open drop-down list of a combo box (an overlay the shell draws last).
+bool ComboListOpen();
+void DrawComboList(Canvas& canvas);
+// A tap while the list is open; the list takes every tap.
+void ComboListTap(int x, int y);
+// A key while the list is open; the list takes every key.
+void ComboListKey(int key, LParam held);
+void CloseComboList();
+// Closes the list when it belongs to this window.
+void ComboListForget(Window window);
+void ResetControls();

@@ -1,0 +1,28 @@
+// The shell, above the controls: the title bar with its "ok", the menu bar and its
+// drop-down menus, and where taps and keys go before the windows see them.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/platform.h"
+
+struct InputEvent;
+
+// Draws the title bar, the menu bar, the open menu and an open combo list over the
+// composed windows.
+void DrawShell(Canvas& canvas);
+// A tap the shell takes (bars, menus, overlays, a question box's modality); false when
+// the tap belongs to the windows below.
+bool ShellTap(int x, int y);
+// A key from the back end: to the shell's open list or menu, the menu key (F10, or Alt
+// alone) to the menu bar, else to the focus.
+void HandleKeyInput(const InputEvent& event);
+// The title bar's "ok" for this dialog, as a tap on it; false when it shows none.
+bool PressTitleBarOk(Window dialog);
+// The menu bar window, NONE before it is made.
+Window ShellMenuBar();
+// Height of a menu row, the question box's caption too.
+int MenuItemHeight();
+void CloseMenu();
+// A window is going away: the shell and the controls drop what they held of it.
+void ShellForgetWindow(Window window);
+void ResetShell();

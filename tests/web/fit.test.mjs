@@ -1,0 +1,215 @@
+// The screen as large as the page allows: the sizing rule held to the desktop's cases, the
+// screen filling a phone held either way, sharp where the factor is whole, every board
+// cell reached by a tap at its scaled middle; whole games won by drags, mouse and finger;
+// and Exit, which ends the game and lets a reload start a new one.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { test } from 'node:test';
+import { HEIGHT, WIDTH, canvasPixels, differingPixels, drag, expected, openGame, plan,
+         screenshot, serveAndLaunchForFile, settle, tap, tapAll, waitForFrame } from './harness.mjs';
+
+const shared = serveAndLaunchForFile();
+
+const SPLASH = [120, 150];
+const GAME_MENU = [25, 308];
+const NEW_GAME = [40, 234];
+const EXIT = [40, 284];
+// The board's cells are 20 screen pixels apart; the middle of row 1, column 1.
+const CELL = 20;
+const FIRST_CELL = [25, 81];
+const cellMiddle = (row, column) => [FIRST_CELL[0] + CELL * (column - 1),
+                                     FIRST_CELL[1] + CELL * (row - 1)];
+const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { css: { left: box.left, top: box.top, width: box.width, height: box.height },
+             device: { width: canvas.width, height: canvas.height },
+             ratio: window.devicePixelRatio, whole: window.tarnovelle.whole,
+             view: { width: window.innerWidth, height: window.innerHeight } };
+  });
+}
+
+test('the page places the screen by the same cases as the desktop', async () => {
+  const { context, page } = await openGame(shared.browser, shared.server.url);
+  try {
+    const lines = readFileSync(new URL('../platform/screen_fit_cases.txt', import.meta.url), 'utf8')
+      .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
+    assert.ok(lines.length >= 10);
+    for (const line of lines) {
+      const [width, height, scale, whole, left, top, w, h] = line.split('#')[0].trim().split(/\s+/).map(Number);
+      const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b), [width, height]);
+      assert.deepEqual(place, { scale, whole: whole === 1, left, top, width: w, height: h }, line);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+// The sizes of the screen and of a board cell in CSS pixels, at three phones held either
+// way, as a player's finger meets them.
+test('the screen fills a phone held either way', async () => {
+  const figures = [];
+  for (const [width, height] of [[360, 640], [390, 844], [412, 915]]) {
+    for (const viewport of [{ width, height }, { width: height, height: width }]) {
+      const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+        { viewport, ...PHONE });
+      try {
+        const layout = await layoutOf(page);
+        const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b),
+                                          [viewport.width * 3, viewport.height * 3]);
+        assert.deepEqual(layout.device, { width: place.width, height: place.height });
+        assert.ok(Math.abs(layout.css.width * 3 - place.width) < 0.05, `${layout.css.width} CSS px`);
+        assert.ok(Math.abs(layout.css.left * 3 - place.left) < 0.05);
+        assert.ok(Math.abs(layout.css.top * 3 - place.top) < 0.05);
+        // Filling the fit: the screen touches two opposite sides, short of them by a few
+        // per cent at most where a whole factor is used.
+        const fill = Math.max(layout.css.width / viewport.width, layout.css.height / viewport.height);
+        assert.ok(fill > 0.95 && fill <= 1, `fills ${fill}`);
+        assert.equal(differingPixels(await canvasPixels(page), expected([]).pixels,
+                                     `fit-${viewport.width}x${viewport.height}`), 0);
+        figures.push(`${viewport.width} x ${viewport.height}: screen ${layout.css.width.toFixed(1)} x ` +
+                     `${layout.css.height.toFixed(1)} CSS px, a cell ${(layout.css.width * CELL / WIDTH).toFixed(1)} CSS px` +
+                     `${layout.whole ? ' (whole factor)' : ''}`);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  console.log(figures.join('\n'));
+});
+
+for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+  const name = `${viewport.width}x${viewport.height}`;
+  test(`at ${name} × 3 a tap at each board cell's scaled middle lands on that cell`, async () => {
+    const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+      { viewport, ...PHONE });
+    try {
+      const layout = await layoutOf(page);
+      assert.equal(layout.whole, false);
+      if (viewport.width === 390) assert.ok(Math.abs(layout.css.width - 390) < 1);
+      // On the full board each cell in turn: picked (the hole: nothing), the canvas
+      // compared with the headless screen for that one tap at the cell's very middle, then
+      // put down again.
+      const start = [SPLASH, GAME_MENU, NEW_GAME];
+      await tapAll(page, start);
+      for (let row = 1; row <= 10; ++row) {
+        for (let column = 1; column <= 10; ++column) {
+          const cell = cellMiddle(row, column);
+          await tapAll(page, [cell]);
+          assert.equal(differingPixels(await canvasPixels(page), expected([...start, cell]).pixels,
+                                       `fit-${name}-cell-${row}-${column}`), 0,
+                       `the tap on row ${row}, column ${column} landed elsewhere`);
+          await tapAll(page, [cell]);
+        }
+      }
+      await screenshot(page, `fit-${name}-board`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('at a whole factor every device pixel is its screen pixel, as before', async () => {
+  const { context, page } = await openGame(shared.browser, shared.server.url,
+    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  try {
+    await tapAll(page, [SPLASH, GAME_MENU]);
+    const screen = expected([SPLASH, GAME_MENU]).pixels;
+    const mismatches = await page.evaluate(([screen, WIDTH, HEIGHT]) => {
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== WIDTH * 3 || canvas.height !== HEIGHT * 3) return -1;
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      for (let y = 0; y < canvas.height; ++y) {
+        for (let x = 0; x < canvas.width; ++x) {
+          const i = (y * canvas.width + x) * 4;
+          const shown = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+          const sx = Math.floor(x / 3), sy = Math.floor(y / 3);
+          // The clock label counts real time here.
+          if (sx >= 170 && sy >= 30 && sy <= 52) continue;
+          if (shown !== screen[sy * WIDTH + sx]) ++count;
+        }
+      }
+      return count;
+    }, [screen, WIDTH, HEIGHT]);
+    assert.equal(mismatches, 0);
+  } finally {
+    await context.close();
+  }
+});
+
+// The won game's plan is taps: on the board, a marble's then its hole's. Those pairs
+// become drags; the rest stay taps.
+async function winByDrags(touch) {
+  const taps = plan('won');
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+    { viewport: { width: 390, height: 844 }, ...PHONE });
+  try {
+    // Splash, Game, Options, the pattern list, Diamond, OK; then cells, pair by pair.
+    const firstCell = 6;
+    const onBoard = ([x, y]) => (x - FIRST_CELL[0]) % CELL === 0 && (y - FIRST_CELL[1]) % CELL === 0;
+    assert.ok(taps.slice(firstCell).every(onBoard) && (taps.length - firstCell) % 2 === 0,
+              'pairs of cells');
+    for (const step of taps.slice(0, firstCell)) await tap(page, ...step);
+    await settle(page);
+    for (let i = firstCell; i < taps.length; i += 2) {
+      await drag(page, taps[i], taps[i + 1], { touch });
+      await settle(page);
+    }
+    await screenshot(page, `drag-won-${touch ? 'touch' : 'mouse'}`);
+    const wanted = expected(taps);
+    assert.equal(differingPixels(await canvasPixels(page), wanted.pixels,
+                                 `drag-won-${touch ? 'touch' : 'mouse'}`), 0);
+    assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), wanted.sounds);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
+test('a whole game won by mouse drags equals the same game won by taps', () => winByDrags(false));
+test('a whole game won by finger drags equals the same game won by taps', () => winByDrags(true));
+
+test('Exit ends the game at once: the page says so, answers nothing more, and a reload starts anew', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+    { viewport: { width: 390, height: 844 }, ...PHONE });
+  try {
+    await tapAll(page, [SPLASH, GAME_MENU]);
+    await tap(page, ...EXIT);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
+    assert.match(await page.textContent('#message'), /has ended/);
+    // Not the last frame with its menu drawn open: the screen is gone.
+    assert.equal(await page.isHidden('#screen'), true);
+    assert.equal(await page.evaluate(() => window.tarnovelle.ended), true);
+    await page.mouse.click(195, 400);
+    await page.keyboard.press('F10');
+    assert.equal(await page.evaluate(() => window.tarnovelle.queued()), 0);
+    // The one-game lock goes with the game, not only with the tab.
+    await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0,
+                               null, { timeout: 5000 });
+    await page.reload();
+    await waitForFrame(page);
+    assert.equal(await page.isVisible('#screen'), true);
+    assert.equal(differingPixels(await canvasPixels(page), expected([]).pixels, 'exit-reloaded'), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the Exit key path ends the game too', async () => {
+  const { context, page } = await openGame(shared.browser, shared.server.url);
+  try {
+    await tapAll(page, [SPLASH]);
+    for (const key of ['F10', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
+    assert.match(await page.textContent('#message'), /has ended/);
+  } finally {
+    await context.close();
+  }
+});
