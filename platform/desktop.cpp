@@ -119,8 +119,9 @@ namespace {
 // Each room keeps its state in one State of its own, made on first use; ending the
 // platform lets them go from the top floor down, and the next start makes them afresh.
 constexpr void (*RESET_ROOMS[])() = {
-    ResetDesktop, ResetDialogs, ResetQuestionBox, ResetComposition, ResetButtonBar, ResetShell,       ResetControls,
-    ResetWindows, ResetDrawing, ResetKeyboard,    ResetMessageLoop, ResetWindowTable, ResetRandom,
+    ResetDesktop,     ResetDialogs,     ResetQuestionBox, ResetComposition, ResetButtonBar,
+    ResetShell,       ResetControls,    ResetWindows,     ResetDrawing,     ResetKeyboard,
+    ResetMessageLoop, ResetWindowTable, ResetRandom,
 };
 
 }  // namespace

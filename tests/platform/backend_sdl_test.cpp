@@ -179,7 +179,8 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
         SCOPED_TRACE(across ? "columns" : "rows");
         Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
         for (int y = 0; y < FRAME_HEIGHT; ++y)
-            for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = (across ? x : y) / 2 % 2 ? RED : BLUE;
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                screen.At(x, y) = (across ? x : y) / 2 % 2 ? RED : BLUE;
         backend.Present(screen);
         const Canvas window = sdl_testing::WindowPixels();
         ASSERT_EQ(window.width, 800);
