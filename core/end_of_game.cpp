@@ -2,6 +2,7 @@
 #include "core/end_of_game.h"
 
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/rules.h"
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
@@ -21,6 +22,7 @@ void CheckForEndOfGame() {
     gameState.gameInProgress = false;
     gameState.outcomeIndex = OutcomeFromRandom(Random());
     gameState.won = GameWon(gameState.piecesLeft);
+    if (gameState.won) RecordWinningTime(gameState.clockMinutes * 60 + gameState.clockSeconds);
     Expect(completionScreenProc != nullptr, "start-up handed over the Completion screen");
     RunModalDialog(uiHandles.instance, FindDialogTemplate(uiHandles.instance, IDD_COMPLETION),
                    uiHandles.mainWindow, completionScreenProc, 0);

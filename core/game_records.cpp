@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
+#include "core/undo.h"
 
 GameOptions gameOptions;
 GameState gameState;
@@ -50,6 +52,8 @@ void ResetGameRecords() {
     CellControlTable = ControlIdGrid{};
     PatternTable = {};
     uiHandles = UiHandles{};
+    ForgetJumps();
+    ResetHintRecords();
 }
 
 #ifdef TARNOVELLE_CHECKS

@@ -6,7 +6,9 @@
 #include "core/board.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/rules.h"
+#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -41,6 +43,8 @@ void TryJump(int row, int column) {
 
     gameState.marbleSelected = false;
     MakeJump(Board, jump);
+    RecordJump(jump);
+    ForgetHint();
     --gameState.piecesLeft;
     const CellPosition middle = JumpedCell(jump);
     SetCellPicture(CellControlTable[row][column], gameOptions.marbleBitmapId);

@@ -5,12 +5,16 @@
 
 #include "core/board.h"
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/ui_handles.h"
+#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 void StartNewGame(Window window) {
     gameState.marbleSelected = false;
     gameState.gameInProgress = true;
+    ForgetJumps();
+    ForgetHint();
     DrawBoardFromPattern();
     CopyPatternToBoard();
     ShellWindowCall(window, SHELL_TO_FRONT);

@@ -28,8 +28,8 @@ struct InputEvent {
         LAST_KIND = RELEASE,
     };
     Kind kind = TAP;
-    int x = 0;               // a tap's or release's screen coordinates, 0..239
-    int y = 0;               // 0..319
+    int x = 0;               // a tap's or release's frame coordinates, 0..239
+    int y = 0;               // 0..319 on the screen, 320..343 on the button bar under it
     int key = 0;             // KEY_* of platform.h
     std::intptr_t held = 0;  // KEY_HELD_* of the modifier keys held with it
 };

@@ -22,7 +22,7 @@ public:
     bool OpenDisplay(std::string*) override { return true; }
 
     void Present(const Canvas& screen) override {
-        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
+        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
     }
 
     // Tests read the whole screen, so the whole frame is kept; the areas are noted.

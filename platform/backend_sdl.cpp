@@ -155,7 +155,7 @@ std::intptr_t KeysHeld(Uint16 mod) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() : frame_(SCREEN_WIDTH, SCREEN_HEIGHT, SURROUND_COLOUR) { KeepDefaultSignals(); }
+    SdlBackend() : frame_(SCREEN_WIDTH, FRAME_HEIGHT, SURROUND_COLOUR) { KeepDefaultSignals(); }
     ~SdlBackend() override;
 
     bool OpenDisplay(std::string* error) override;
@@ -315,7 +315,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = OpeningScale(usable.w, usable.h);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+                               SCREEN_WIDTH * scale, FRAME_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         if (error != nullptr) *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -334,7 +334,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
         startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_SetWindowMinimumSize(window_, SCREEN_WIDTH, FRAME_HEIGHT);
     if (!icon_.pixels.empty()) ApplyIcon();
     StartEvents();
     Redraw();
@@ -342,9 +342,9 @@ bool SdlBackend::OpenDisplay(std::string* error) {
 }
 
 void SdlBackend::Present(const Canvas& screen) {
-    if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
-        std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
-                     screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
+        std::fprintf(stderr, "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
+                     screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
         std::abort();
     }
     std::copy(screen.pixels.begin(), screen.pixels.end(), frame_.pixels.begin());
@@ -354,7 +354,7 @@ void SdlBackend::Present(const Canvas& screen) {
 void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) {
     for (const Rect& area : areas) {
         if (area.left < 0 || area.top < 0 || area.right > SCREEN_WIDTH ||
-            area.bottom > SCREEN_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
+            area.bottom > FRAME_HEIGHT || area.left >= area.right || area.top >= area.bottom) {
             std::fprintf(stderr, "platform: an area (%d, %d)-(%d, %d) off the screen presented\n",
                          area.left, area.top, area.right, area.bottom);
             std::abort();
@@ -397,7 +397,7 @@ void SdlBackend::Redraw() {
     if (frameSurface_ == nullptr) {
         // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
         frameSurface_ =
-            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT,
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT,
                                                32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
@@ -429,7 +429,7 @@ void SdlBackend::DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& p
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         return surface != nullptr;
     };
-    if (!fresh(enlarged_, SCREEN_WIDTH * place.scale, SCREEN_HEIGHT * place.scale) ||
+    if (!fresh(enlarged_, SCREEN_WIDTH * place.scale, FRAME_HEIGHT * place.scale) ||
         !fresh(fitted_, place.width, place.height)) {
         return;
     }
@@ -495,9 +495,12 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
                 sdlEvent.button.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
+            // The pointer is over the middle of the pixel SDL names: between whole factors
+            // that pixel's left edge may lie in the frame pixel beside the one it mostly shows.
             return PointerAt(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP
                                                                   : InputEvent::RELEASE,
-                             float(sdlEvent.button.x), float(sdlEvent.button.y), event);
+                             float(sdlEvent.button.x) + 0.5f, float(sdlEvent.button.y) + 0.5f,
+                             event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
@@ -752,7 +755,7 @@ std::unique_ptr<Backend> MakeDefaultBackend() {
 
 int OpeningScale(int displayWidth, int displayHeight) {
     const int across = displayWidth * COMFORTABLE_PERCENT / 100 / SCREEN_WIDTH;
-    const int down = displayHeight * COMFORTABLE_PERCENT / 100 / SCREEN_HEIGHT;
+    const int down = displayHeight * COMFORTABLE_PERCENT / 100 / FRAME_HEIGHT;
     return std::max(MIN_OPENING_SCALE, std::min(across, down));
 }
 

@@ -69,7 +69,7 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
-    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT * 4, 255) {
+    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
         const double seed = web_random_seed();
         if (seed >= 0) SeedRandom(std::uint32_t(seed));
     }
@@ -81,28 +81,28 @@ public:
     }
 
     void Present(const Canvas& screen) override {
-        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}});
+        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
     }
 
     // Only the changed areas are converted and put on the canvas: a clock tick changes a
     // few characters, and a whole frame costs the page milliseconds each time.
     void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
-        if (screen.width != SCREEN_WIDTH || screen.height != SCREEN_HEIGHT) {
-            std::fprintf(stderr, "platform: a frame of %d x %d presented, the screen is %d x %d\n",
-                         screen.width, screen.height, SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
+            std::fprintf(stderr, "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
+                         screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
             std::abort();
         }
         corners_.clear();
         for (const Rect& area : areas) {
             const int left = std::max(area.left, 0), top = std::max(area.top, 0);
             const int right = std::min(area.right, SCREEN_WIDTH);
-            const int bottom = std::min(area.bottom, SCREEN_HEIGHT);
+            const int bottom = std::min(area.bottom, FRAME_HEIGHT);
             if (left >= right || top >= bottom) continue;
             ConvertArea(screen, left, top, right, bottom);
             corners_.insert(corners_.end(), {left, top, right, bottom});
         }
         if (corners_.empty()) return;
-        web_present_areas(rgba_.data(), SCREEN_WIDTH, SCREEN_HEIGHT, corners_.data(),
+        web_present_areas(rgba_.data(), SCREEN_WIDTH, FRAME_HEIGHT, corners_.data(),
                           int(corners_.size() / 4));
     }
 

@@ -23,3 +23,6 @@ constexpr int TITLE_BAR_HEIGHT = 26;
 constexpr int MENU_BAR_HEIGHT = 26;
 constexpr int WORK_AREA_TOP = TITLE_BAR_HEIGHT;
 constexpr int WORK_AREA_BOTTOM = SCREEN_HEIGHT - MENU_BAR_HEIGHT;
+// The button bar stands under the screen, outside it: a frame is the screen and the bar.
+constexpr int BUTTON_BAR_HEIGHT = 24;
+constexpr int FRAME_HEIGHT = SCREEN_HEIGHT + BUTTON_BAR_HEIGHT;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/button_bar.h"
 #include "platform/controls.h"
 #include "platform/drawing.h"
 #include "platform/geometry.h"
@@ -104,6 +105,8 @@ bool OpenScreen() {
     s.displayOpen = true;
     LoopHooks hooks;
     hooks.shellTap = ShellTap;
+    hooks.barTap = ButtonBarTap;
+    hooks.barKey = ButtonBarKey;
     hooks.tapped = TapMovesFocus;
     hooks.key = HandleKeyInput;
     hooks.compose = ComposeScreen;
@@ -115,7 +118,14 @@ bool OpenScreen() {
 void ComposeScreen() {
     State& s = S();
     const std::vector<Rect> areas = TakeDirtyAreas();
-    for (const Rect& area : areas) ComposeArea(area);
+    // An area may reach from the screen into the bar under it: each part is drawn by its own.
+    for (const Rect& area : areas) {
+        if (const Rect part = Intersect(area, WHOLE_SCREEN); !ClipEmpty(part)) ComposeArea(part);
+        if (const Rect part = Intersect(area, BUTTON_BAR); !ClipEmpty(part)) {
+            SetComposing(true, part);
+            DrawButtonBar(ScreenCanvas(), part);
+        }
+    }
     SetComposing(false, WHOLE_SCREEN);
     const Canvas& screen = ScreenCanvas();
     if (!s.presentedOnce) {

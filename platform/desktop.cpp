@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/button_bar.h"
 #include "platform/composition.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -118,8 +119,9 @@ namespace {
 // Each room keeps its state in one State of its own, made on first use; ending the
 // platform lets them go from the top floor down, and the next start makes them afresh.
 constexpr void (*RESET_ROOMS[])() = {
-    ResetDesktop, ResetDialogs, ResetQuestionBox, ResetComposition, ResetShell,       ResetControls,
-    ResetWindows, ResetDrawing, ResetKeyboard,    ResetMessageLoop, ResetWindowTable, ResetRandom,
+    ResetDesktop,     ResetDialogs,     ResetQuestionBox, ResetComposition, ResetButtonBar,
+    ResetShell,       ResetControls,    ResetWindows,     ResetDrawing,     ResetKeyboard,
+    ResetMessageLoop, ResetWindowTable, ResetRandom,
 };
 
 }  // namespace

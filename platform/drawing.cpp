@@ -33,7 +33,7 @@ constexpr Instance PROGRAM_INSTANCE = Instance(1);
 constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 struct State {
-    Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT};  // the screen, and the button bar below
     bool composing = false;
     Rect composeClip = WHOLE_SCREEN;
     std::array<SurfaceRecord, SURFACE_CAPACITY> surfaces;

@@ -10,7 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/platform.h"
 
-// The 240 × 320 screen that composition draws into.
+// The 240 × 320 screen that composition draws into, and the button bar below it.
 Canvas& ScreenCanvas();
 // Whether a frame is being composed, and the part of the screen it covers: drawing on the
 // screen stays inside it.

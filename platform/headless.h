@@ -64,10 +64,11 @@ public:
     // The last presented frame, 0x00RRGGBB, and how many frames were presented.
     std::uint32_t Pixel(int x, int y) const;
     std::vector<std::uint32_t> Screen() const;  // 240 × 320, row by row
+    std::vector<std::uint32_t> Frame() const;   // the screen and the button bar below it
     int FramesPresented() const;
     // The areas the last frame changed in, as the platform told the back end.
     std::vector<Rect> LastPresentedAreas() const;
-    bool SaveScreenBmp(const std::string& path) const;
+    bool SaveScreenBmp(const std::string& path, bool withBar = false) const;
 
     std::vector<SoundEvent> Sounds() const;
     std::vector<int> SoundIds() const;
@@ -87,6 +88,7 @@ private:
 // What tests may read of a control (call only while the program is idle).
 int ControlImageId(Window control);  // the bitmap resource shown, 0 for none
 std::string ControlText(Window control);
+std::string ButtonBarText();           // the button bar's text: a hint's answer, or the best time
 Rect WindowScreenRect(Window window);  // in screen pixels
 // The topmost visible window at a screen point (a control when one is there).
 Window WindowAt(int x, int y);

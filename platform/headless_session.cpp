@@ -149,14 +149,20 @@ std::uint64_t Session::Now() const {
 
 std::uint32_t Session::Pixel(int x, int y) const {
     auto lock = state_->Settled();
-    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) {
-        std::fprintf(stderr, "headless: Pixel(%d, %d) is off the screen\n", x, y);
+    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT) {
+        std::fprintf(stderr, "headless: Pixel(%d, %d) is off the screen and its bar\n", x, y);
         std::abort();
     }
     return state_->screen.At(x, y);
 }
 
 std::vector<std::uint32_t> Session::Screen() const {
+    auto lock = state_->Settled();
+    const auto& pixels = state_->screen.pixels;
+    return {pixels.begin(), pixels.begin() + std::ptrdiff_t(SCREEN_WIDTH) * SCREEN_HEIGHT};
+}
+
+std::vector<std::uint32_t> Session::Frame() const {
     auto lock = state_->Settled();
     return state_->screen.pixels;
 }
@@ -172,32 +178,33 @@ int Session::FramesPresented() const {
 }
 
 // A plain 24-bit BMP, rows bottom up, as every image viewer and ImageMagick read it.
-bool Session::SaveScreenBmp(const std::string& path) const {
-    const std::vector<std::uint32_t> pixels = Screen();
+bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
+    const std::vector<std::uint32_t> pixels = withBar ? Frame() : Screen();
+    const int height = withBar ? FRAME_HEIGHT : SCREEN_HEIGHT;
     constexpr std::uint32_t ROW_BYTES = SCREEN_WIDTH * 3;  // 720: already a multiple of 4
     constexpr std::uint32_t HEADERS = 14 + 40;
-    constexpr std::uint32_t FILE_BYTES = HEADERS + ROW_BYTES * SCREEN_HEIGHT;
+    const std::uint32_t fileBytes = HEADERS + ROW_BYTES * std::uint32_t(height);
     std::vector<std::uint8_t> file;
-    file.reserve(FILE_BYTES);
+    file.reserve(fileBytes);
     auto put = [&](std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) file.push_back(std::uint8_t(value >> (8 * i)));
     };
     put('B' | ('M' << 8), 2);
-    put(FILE_BYTES, 4);
+    put(fileBytes, 4);
     put(0, 4);
     put(HEADERS, 4);
     put(40, 4);  // BITMAPINFOHEADER
     put(SCREEN_WIDTH, 4);
-    put(SCREEN_HEIGHT, 4);
+    put(std::uint32_t(height), 4);
     put(1, 2);   // planes
     put(24, 2);  // bits per pixel
     put(0, 4);   // no compression
-    put(ROW_BYTES * SCREEN_HEIGHT, 4);
+    put(ROW_BYTES * std::uint32_t(height), 4);
     put(2835, 4);  // 72 dpi
     put(2835, 4);
     put(0, 4);
     put(0, 4);
-    for (int y = SCREEN_HEIGHT - 1; y >= 0; --y)
+    for (int y = height - 1; y >= 0; --y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) put(pixels[std::size_t(y) * SCREEN_WIDTH + x], 3);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));

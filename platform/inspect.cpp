@@ -1,4 +1,5 @@
 // What tests may read of windows and controls through the headless back end.
+#include "platform/button_bar.h"
 #include "platform/drawing.h"
 #include "platform/headless.h"
 #include "platform/shell.h"
@@ -13,6 +14,10 @@ int ControlImageId(Window control) {
 
 std::string ControlText(Window control) {
     return GetWindowText(control);
+}
+
+std::string ButtonBarText() {
+    return ButtonBarShownText();
 }
 
 Rect WindowScreenRect(Window window) {

@@ -131,6 +131,8 @@ void HandleInput(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::TAP: {
             s.pressedPicture = Window::NONE;
+            // The bar under the screen never passes a tap on to the screen.
+            if (hooks.barTap && hooks.barTap(event.x, event.y)) return;
             if (event.x < 0 || event.y < 0 || event.x >= SCREEN_WIDTH || event.y >= SCREEN_HEIGHT)
                 return;
             if (hooks.shellTap && hooks.shellTap(event.x, event.y)) return;
@@ -158,6 +160,7 @@ void HandleInput(const InputEvent& event) {
         case InputEvent::KEY_DOWN:
         case InputEvent::KEY_UP:
         case InputEvent::KEYS_RELEASED:
+            if (hooks.barKey && hooks.barKey(event)) return;
             if (hooks.key) hooks.key(event);
             return;
     }
@@ -264,6 +267,13 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
     }
     timer->period = period;
     timer->due = CurrentBackend().Now() + period;
+    return true;
+}
+
+bool KillTimer(Window window, std::uint32_t id) {
+    TimerRecord* timer = FindTimer(window, id);
+    if (!timer) return false;
+    *timer = TimerRecord{};
     return true;
 }
 

@@ -14,6 +14,10 @@ struct LoopHooks {
     bool (*shellTap)(int x, int y) = nullptr;
     // A tap reached this window: a control that takes the focus takes it.
     void (*tapped)(Window window) = nullptr;
+    // A tap below the screen, on the button bar; true when the bar took it.
+    bool (*barTap)(int x, int y) = nullptr;
+    // A key the button bar takes before the keyboard sees it; true when it did.
+    bool (*barKey)(const InputEvent& event) = nullptr;
     // A key from the back end (down, up, or all released).
     void (*key)(const InputEvent& event) = nullptr;
     // The queue ran dry while the screen has changes: compose and present them.

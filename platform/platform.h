@@ -176,6 +176,9 @@ LResult SendMessage(Window window, std::uint32_t message, WParam wParam, LParam 
 // Timer `id` on a window: MSG_TIMER every `milliseconds`; a tick that falls due while
 // one is pending merges into it.
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds);
+bool KillTimer(Window window, std::uint32_t id);
+// False while a modal dialog or question box runs over the window.
+bool IsWindowEnabled(Window window);
 
 // ---- Keyboard focus ------------------------------------------------------------------
 // Keys go to the focus: a control of the window in front, or that window itself. A
@@ -286,6 +289,14 @@ constexpr std::uint32_t SHELL_TO_FRONT = 1;
 // The shell window call: brings the window (with the windows it owns) to the front of
 // the shell, so that the title bar shows it.
 bool ShellWindowCall(Window window, std::uint32_t flags);
+
+// ---- Button bar ----------------------------------------------------------------------
+// Undo and Hint under the screen, like a handheld's row of hardware buttons, and a line of
+// text. A tap on a button, or its key (U or Backspace; H), posts MSG_COMMAND with the
+// button's command to the target window; until a target is set the bar does nothing.
+void SetButtonBarTarget(Window window, std::uint32_t undoCommand, std::uint32_t hintCommand);
+// `status` (a hint's answer) where there is one, else `best` (the run's best time).
+void SetButtonBarText(std::string_view status, std::string_view best);
 
 // ---- Sound ---------------------------------------------------------------------------
 

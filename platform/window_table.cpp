@@ -15,6 +15,8 @@ namespace {
 // Separate areas waiting to be composed; past this they merge into one.
 constexpr std::size_t DIRTY_AREA_CAPACITY = 8;
 constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+// The screen and the button bar under it: what may wait to be composed.
+constexpr Rect WHOLE_FRAME{0, 0, SCREEN_WIDTH, FRAME_HEIGHT};
 
 struct ClassRecord {
     bool used = false;
@@ -31,7 +33,7 @@ struct State {
     std::string lastError;
     // What must be composed again: a few areas that neither overlap nor touch. The whole
     // screen to begin with.
-    std::vector<Rect> dirtyAreas{WHOLE_SCREEN};
+    std::vector<Rect> dirtyAreas{WHOLE_FRAME};
 };
 
 std::unique_ptr<State> state;
@@ -330,7 +332,7 @@ void MarkScreenDirty() {
 }
 
 void MarkScreenDirty(const Rect& rect) {
-    AddArea(S().dirtyAreas, Intersect(rect, WHOLE_SCREEN), DIRTY_AREA_CAPACITY);
+    AddArea(S().dirtyAreas, Intersect(rect, WHOLE_FRAME), DIRTY_AREA_CAPACITY);
 }
 
 void MarkWindowDirty(Window window) {

@@ -139,7 +139,6 @@ Rect VisibleClipOf(Window window);
 Window WindowAtPoint(int x, int y, bool forInput);
 void BringToFront(Window window);
 void SetWindowEnabled(Window window, bool enabled);
-bool IsWindowEnabled(Window window);
 void MoveWindowTo(Window window, const Rect& rect);
 // The top-level windows, the bottom one first.
 std::vector<Window> TopLevelWindows();
@@ -150,13 +149,14 @@ void SetLastErrorText(std::string_view text);
 // ---- What changed on the screen ------------------------------------------------------
 
 // Something on the screen changed: compose a new frame when the queue runs dry. Only
-// the areas marked are composed again and presented.
+// the areas marked are composed again and presented. An area may reach into the button
+// bar under the screen (the frame); MarkScreenDirty() alone marks the screen.
 void MarkScreenDirty();
 void MarkScreenDirty(const Rect& area);
 // The window's visible part changed (a control's picture, say).
 void MarkWindowDirty(Window window);
 bool ScreenDirty();
-// The areas marked since the last call, the whole screen at first.
+// The areas marked since the last call, the whole frame at first.
 std::vector<Rect> TakeDirtyAreas();
 
 // Resets the window table for the next run.

@@ -98,6 +98,9 @@
 #define IDM_NEW_GAME 40012
 #define IDM_OPTIONS 40013
 #define IDM_HOW_TO_PLAY 40014
+// The button bar's commands, outside the screen's menus.
+#define IDM_UNDO 40020
+#define IDM_HINT 40021
 #define IDM_BAR_HELP 40004
 #define IDM_BAR_GAME 40008
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the real game under Xvfb, at twice the handheld's
-# size: splash, title, board, Options and the Completion screen after a game on Diamond.
+# size: splash, title, board, Options, Hint's answer on the button bar and the Completion
+# screen after a game on Diamond.
 #   tools/readme_screenshots.sh [GAME]   (default: build/tarnovelle)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,7 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 
-tap() {  # screen coordinates of the 240 × 320 handheld screen
+tap() {  # frame coordinates: the 240 × 320 handheld screen, the button bar below it
     xdotool mousemove --window "$window" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1
     sleep "${3:-0.25}"
 }
@@ -68,7 +69,13 @@ PY
 first=1
 while read -r r c tr tc; do
     cell "$r" "$c"
-    if ((first)); then shot board; first=0; fi
+    if ((first)); then
+        shot board
+        tap 70 332 0.1              # Hint: its answer on the bar, the jump it found blinking
+        shot hint
+        sleep 1
+        first=0
+    fi
     cell "$tr" "$tc"
 done <<<"$moves"
 sleep 0.5

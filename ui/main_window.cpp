@@ -2,8 +2,10 @@
 #include <string>
 
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/new_game.h"
 #include "core/ui_handles.h"
+#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/help_dialogs.h"
@@ -93,6 +95,13 @@ LResult HandleCommand(Window window, WParam wParam, LParam lParam) {
         case IDM_OPTIONS:
             RunDialog(window, IDD_OPTIONS, OptionsDialogProc);
             return 0;
+        case IDM_UNDO:
+            // Not under a dialog, a question or the Completion picture.
+            if (IsWindowEnabled(window)) UndoLastJump();
+            return 0;
+        case IDM_HINT:
+            if (IsWindowEnabled(window)) StartHint(window);
+            return 0;
         case IDM_HOW_TO_PLAY:
             RunDialog(window, IDD_HOW_TO_PLAY, HowToPlayDialogProc);
             return 0;
@@ -152,6 +161,10 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
             return 0;
         case MSG_COMMAND:
             return HandleCommand(window, wParam, lParam);
+        case MSG_TIMER:
+            if (!HintTimer(window, std::uint32_t(wParam)))
+                return DefaultWindowProc(window, message, wParam, lParam);
+            return 0;
         case MSG_KEY_DOWN:
         case MSG_TAP:
             // Only the first tap (or key) matters: it ends the splash and brings the menu.
@@ -160,6 +173,7 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
                 InvalidateRect(window, nullptr, true);
                 UpdateWindow(window);
                 uiHandles.menuBar = CreateMenuBar(window);
+                SetButtonBarTarget(window, IDM_UNDO, IDM_HINT);
             }
             return 0;
         default:

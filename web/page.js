@@ -1,12 +1,13 @@
-// The page around the game: keeps one copy per browser profile, fits the 240 × 320 screen
-// to the window, turns pointer events into taps, plays sounds through Web Audio, keeps
-// the game offline through its service worker, and starts the program (tarnovelle.js),
+// The page around the game: keeps one copy per browser profile, fits the 240 × 344 frame
+// (the screen and the button bar under it) to the window, turns pointer events into taps,
+// plays sounds through Web Audio, keeps the game offline through its service worker, and
+// starts the program (tarnovelle.js),
 // whose back end (platform/backend_web.cpp) reaches all this through Module.web.
 'use strict';
 
 (() => {
   const SCREEN_WIDTH = 240;
-  const SCREEN_HEIGHT = 320;
+  const FRAME_HEIGHT = 320 + 24;  // the 240 × 320 screen and the button bar under it
   // Input kinds and key codes as platform/backend.h and platform.h number them; a test
   // (tests/platform/page_codes_test.cpp) holds the two together.
   const TAP = 0;
@@ -43,20 +44,20 @@
 
   // ---- Screen ------------------------------------------------------------------------
 
-  // Where the screen goes in an area of device pixels, the twin of the desktop's rule
-  // (platform/screen_fit.cpp): as large as fits, kept to 3 : 4 and centred. A whole factor
+  // Where the frame goes in an area of device pixels, the twin of the desktop's rule
+  // (platform/screen_fit.cpp): as large as fits, kept to 30 : 43 and centred. A whole factor
   // close to the fit is used as it is; otherwise `scale` is the next whole factor above,
   // which the frame is repeated to before it is smoothed down to width × height.
   function placeScreen(areaWidth, areaHeight) {
-    const widthLimits = areaWidth * SCREEN_HEIGHT <= areaHeight * SCREEN_WIDTH;
-    const fitWidth = widthLimits ? areaWidth : Math.floor(areaHeight * SCREEN_WIDTH / SCREEN_HEIGHT);
-    const fitHeight = widthLimits ? Math.floor(areaWidth * SCREEN_HEIGHT / SCREEN_WIDTH) : areaHeight;
+    const widthLimits = areaWidth * FRAME_HEIGHT <= areaHeight * SCREEN_WIDTH;
+    const fitWidth = widthLimits ? areaWidth : Math.floor(areaHeight * SCREEN_WIDTH / FRAME_HEIGHT);
+    const fitHeight = widthLimits ? Math.floor(areaWidth * FRAME_HEIGHT / SCREEN_WIDTH) : areaHeight;
     const below = Math.floor(fitWidth / SCREEN_WIDTH);
     let place;
     if (below < 1 ||
         below * SCREEN_WIDTH * 100 >= fitWidth * (100 - WHOLE_SCALE_SLACK_PERCENT)) {
       const scale = Math.max(1, below);
-      place = { scale, whole: true, width: SCREEN_WIDTH * scale, height: SCREEN_HEIGHT * scale };
+      place = { scale, whole: true, width: SCREEN_WIDTH * scale, height: FRAME_HEIGHT * scale };
     } else {
       place = { scale: below + 1, whole: false, width: fitWidth, height: fitHeight };
     }
@@ -66,11 +67,11 @@
   }
 
   let context = null;
-  // The last frame at 240 × 320, and the same repeated to a whole factor when the screen
+  // The last frame at 240 × 344, and the same repeated to a whole factor when the screen
   // is drawn between whole factors.
   const frameCanvas = document.createElement('canvas');
   frameCanvas.width = SCREEN_WIDTH;
-  frameCanvas.height = SCREEN_HEIGHT;
+  frameCanvas.height = FRAME_HEIGHT;
   const frameContext = frameCanvas.getContext('2d', { alpha: false });
   const enlarged = document.createElement('canvas');
   const enlargedContext = enlarged.getContext('2d', { alpha: false });
@@ -93,7 +94,7 @@
       return;
     }
     const width = SCREEN_WIDTH * place.scale;
-    const height = SCREEN_HEIGHT * place.scale;
+    const height = FRAME_HEIGHT * place.scale;
     if (enlarged.width !== width || enlarged.height !== height) {
       enlarged.width = width;
       enlarged.height = height;
@@ -165,7 +166,7 @@
   function openDisplay() {
     context = canvas.getContext('2d', { alpha: false });
     if (!context || !frameContext || !enlargedContext) return false;
-    frame = frameContext.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+    frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
     frame.data.fill(255);  // opaque, should a first frame come in parts
     watchPageSize();
     canvas.hidden = false;
@@ -219,13 +220,13 @@
     });
   }
 
-  // The screen pixel under a pointer event, or null off the screen. The canvas is the
-  // screen whatever its size, so its box maps straight back.
+  // The frame pixel under a pointer event (the bar's rows below the screen's), or null off
+  // the frame. The canvas is the frame whatever its size, so its box maps straight back.
   function screenPoint(event) {
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
-    const y = Math.floor((event.clientY - box.top) * SCREEN_HEIGHT / box.height);
-    return x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT ? null : { x, y };
+    const y = Math.floor((event.clientY - box.top) * FRAME_HEIGHT / box.height);
+    return x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT ? null : { x, y };
   }
 
   // Touch, pen and mouse alike: a tap is a pointer down at the screen pixel under it, and

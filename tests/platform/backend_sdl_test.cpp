@@ -47,17 +47,17 @@ TEST(ScreenPlacement, TheSharedCases) {
     EXPECT_GE(count, 10) << "the file was read to its end";
 }
 
-// The middle of every screen pixel, as the window shows it, leads back to that pixel, and
-// the surround's first pixels to none.
+// The middle of every frame pixel (the bar's too), as the window shows it, leads back to
+// that pixel, and the surround's first pixels to none.
 TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
     for (const auto& [width, height] : {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const ScreenPlacement place = PlaceScreen(width, height);
         const float across = float(place.width) / SCREEN_WIDTH;
-        const float down = float(place.height) / SCREEN_HEIGHT;
+        const float down = float(place.height) / FRAME_HEIGHT;
         int x = -1, y = -1;
-        for (int i = 0; i < SCREEN_HEIGHT; ++i) {
-            const int column = i * SCREEN_WIDTH / SCREEN_HEIGHT;
+        for (int i = 0; i < FRAME_HEIGHT; ++i) {
+            const int column = i * SCREEN_WIDTH / FRAME_HEIGHT;
             ASSERT_TRUE(ScreenPointAt(place, place.left + (float(column) + 0.5f) * across,
                                       place.top + (float(i) + 0.5f) * down, &x, &y));
             ASSERT_EQ(x, column);
@@ -75,9 +75,9 @@ TEST(ScreenPlacement, OpeningScaleFitsNinetyPercentAndIsAtLeastTwo) {
         int width, height, scale;
     };
     const Case cases[] = {
-        {1920, 1080, 3},  // 972 px of height: 3 × 320 = 960 fits
-        {1920, 1050, 2},  // a panel takes 30 px: 945 < 960
-        {3840, 2160, 6}, {1024, 768, 2},
+        {1920, 1200, 3},  // 1080 px of height: 3 × 344 = 1032 fits
+        {1920, 1080, 2},  // 972 < 1032
+        {3840, 2160, 5}, {1024, 768, 2},
         {800, 600, 2},  // too small for 2× comfortably: 2× all the same
     };
     for (const Case& c : cases) {
@@ -115,9 +115,9 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     const int scale = opened.width / SCREEN_WIDTH;
     EXPECT_GE(scale, 2);
     EXPECT_EQ(opened.width, SCREEN_WIDTH * scale);
-    EXPECT_EQ(opened.height, SCREEN_HEIGHT * scale);
+    EXPECT_EQ(opened.height, FRAME_HEIGHT * scale);
 
-    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0xFFFFFF);
+    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0xFFFFFF);
     screen.At(0, 0) = 0xFF0000;
     screen.At(1, 0) = 0x00FF00;
     screen.At(120, 160) = 0x0000FF;
@@ -139,7 +139,7 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale);
 
     // Larger, but within a few per cent of the factor: same factor, centred, surround dark.
-    const int width = SCREEN_WIDTH * scale + 16, height = SCREEN_HEIGHT * scale + 20;
+    const int width = SCREEN_WIDTH * scale + 16, height = FRAME_HEIGHT * scale + 20;
     sdl_testing::ResizeWindow(width, height);
     Settle(backend);
     const Canvas resized = sdl_testing::WindowPixels();
@@ -152,13 +152,14 @@ TEST_F(SdlBackendTest, ShowsTheLastFrameSharpAtAWholeFactorCentredAfterAResize) 
     EXPECT_EQ(resized.At(7, 10), surround);
 
     // Large enough for one factor more.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), SCREEN_HEIGHT * (scale + 1));
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * (scale + 1), FRAME_HEIGHT * (scale + 1));
     Settle(backend);
     expectShown(sdl_testing::WindowPixels(), 0, 0, scale + 1);
 }
 
-// At 800 × 600 no whole factor comes near the fit: the screen fills the height, sharp
-// bilinear, and every press and release at a pixel's scaled middle lands on that pixel.
+// At 800 × 600 no whole factor comes near the fit: the frame (screen and bar) fills the
+// height, sharp bilinear, and every press and release at a pixel's scaled middle lands on
+// that pixel, the bar's included.
 TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixelOfBlend) {
     Backend& backend = CurrentBackend();
     std::string error;
@@ -167,16 +168,19 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
     Settle(backend);
     const ScreenPlacement place = PlaceScreen(800, 600);
     ASSERT_FALSE(place.whole);
-    ASSERT_EQ(place.width, 450);
+    ASSERT_EQ(place.width, 418);  // 600 × 240 / 344, the frame's 30 : 43
     ASSERT_EQ(place.height, 600);
-    // Stripes one pixel wide, across and then down: every edge between two pixels is one
-    // between red and blue, whose blends are purples, none of them the grey surround.
+    // Stripes two pixels wide, across and then down: every edge is one between red and
+    // blue, whose blends are purples, none of them the grey surround. (A frame pixel is
+    // 1.74 device pixels here, so the blends of edges one pixel apart may touch; two apart
+    // they may not, unless an edge blends over more than one device pixel.)
     constexpr std::uint32_t RED = 0xFF0000, BLUE = 0x0000FF;
     for (const bool across : {true, false}) {
         SCOPED_TRACE(across ? "columns" : "rows");
-        Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-        for (int y = 0; y < SCREEN_HEIGHT; ++y)
-            for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = (across ? x : y) % 2 ? RED : BLUE;
+        Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                screen.At(x, y) = (across ? x : y) / 2 % 2 ? RED : BLUE;
         backend.Present(screen);
         const Canvas window = sdl_testing::WindowPixels();
         ASSERT_EQ(window.width, 800);
@@ -196,23 +200,25 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
             blended += blend;
             lastBlended = blend;
         }
-        EXPECT_LT(blended, across ? SCREEN_WIDTH : SCREEN_HEIGHT) << "one blended pixel an edge";
-        // The middle of each pixel shows it, near enough: any blend there is slight.
-        for (int y = 0; y < SCREEN_HEIGHT; y += 7) {
+        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2) << "one blended pixel an edge";
+        // The middle of each pixel shows it, near enough: any blend there is slight. (The
+        // device pixel under a middle may have its centre 0.37 device pixels from an edge at
+        // this size: up to about 8 % of the neighbour's colour.)
+        for (int y = 0; y < FRAME_HEIGHT; y += 7) {
             for (int x = 0; x < SCREEN_WIDTH; ++x) {
-                const std::uint32_t shown = window.At(place.left + int((x + 0.5) * 450 / 240),
-                                                      place.top + int((y + 0.5) * 600 / 320));
+                const std::uint32_t shown = window.At(place.left + int((x + 0.5) * 418 / 240),
+                                                      place.top + int((y + 0.5) * 600 / 344));
                 const int want = int(screen.At(x, y) & 0xFF), got = int(shown & 0xFF);
-                ASSERT_LE(std::abs(want - got), 16) << "screen pixel " << x << ", " << y;
+                ASSERT_LE(std::abs(want - got), 24) << "screen pixel " << x << ", " << y;
             }
         }
     }
 
     for (const bool down : {true, false}) {
-        for (int i = 0; i < SCREEN_HEIGHT; ++i) {
-            const int x = i * SCREEN_WIDTH / SCREEN_HEIGHT;
-            sdl_testing::PushClick(place.left + int((x + 0.5) * 450 / 240),
-                                   place.top + int((i + 0.5) * 600 / 320), down);
+        for (int i = 0; i < FRAME_HEIGHT; ++i) {
+            const int x = i * SCREEN_WIDTH / FRAME_HEIGHT;
+            sdl_testing::PushClick(place.left + int((x + 0.5) * 418 / 240),
+                                   place.top + int((i + 0.5) * 600 / 344), down);
             InputEvent event;
             ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
             ASSERT_EQ(event.kind, down ? InputEvent::TAP : InputEvent::RELEASE);
@@ -226,7 +232,7 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
     ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
     EXPECT_EQ(event.kind, InputEvent::RELEASE);
     EXPECT_EQ(event.x, SCREEN_WIDTH / 2);
-    EXPECT_EQ(event.y, SCREEN_HEIGHT / 2);
+    EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
 }
 
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
@@ -235,10 +241,10 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, SCREEN_HEIGHT * scale + 20);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20);
     Settle(backend);
-    Canvas screen(SCREEN_WIDTH, SCREEN_HEIGHT, 0);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+    for (int y = 0; y < FRAME_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
     backend.Present(screen);
 
@@ -249,7 +255,7 @@ TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     backend.PresentAreas(screen, areas);
 
     const Canvas window = sdl_testing::WindowPixels();
-    for (int y = 0; y < SCREEN_HEIGHT * scale; ++y) {
+    for (int y = 0; y < FRAME_HEIGHT * scale; ++y) {
         for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
             ASSERT_EQ(window.At(8 + x, 10 + y), screen.At(x / scale, y / scale))
                 << "window pixel " << x << ", " << y << " of the screen";
@@ -263,13 +269,13 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
     const int left = 8, top = 10;
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, SCREEN_HEIGHT * scale + 2 * top);
+    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 2 * left, FRAME_HEIGHT * scale + 2 * top);
     Settle(backend);
 
     sdl_testing::PushClick(left + 10 * scale + scale - 1, top + 20 * scale);  // inside (10, 20)
     sdl_testing::PushClick(left - 1, top + 5);                                // surround, left
     sdl_testing::PushClick(left + SCREEN_WIDTH * scale, top + 5);             // surround, right
-    sdl_testing::PushClick(left + 5, top + SCREEN_HEIGHT * scale);            // surround, below
+    sdl_testing::PushClick(left + 5, top + FRAME_HEIGHT * scale);             // surround, below
     sdl_testing::PushClick(left, top);                                        // (0, 0)
     sdl_testing::PushTouch(0.5f, 0.5f);                                       // the centre
     sdl_testing::PushClose();
@@ -281,7 +287,7 @@ TEST_F(SdlBackendTest, ClicksAndTouchesOnTheScreenAreTapsAndTheSurroundIsNot) {
     const Expected expected[] = {
         {InputEvent::TAP, 10, 20},
         {InputEvent::TAP, 0, 0},
-        {InputEvent::TAP, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2},
+        {InputEvent::TAP, SCREEN_WIDTH / 2, FRAME_HEIGHT / 2},
         {InputEvent::QUIT, 0, 0},
     };
     for (const Expected& want : expected) {

@@ -19,9 +19,9 @@
 
 namespace {
 
-// The handheld's screen, as the headless back end shows it.
+// The handheld's screen and the button bar under it, as the headless back end shows them.
 constexpr int SCREEN_WIDTH = 240;
-constexpr int SCREEN_HEIGHT = 320;
+constexpr int FRAME_HEIGHT = 320 + 24;
 
 struct Settings {
     std::uint32_t seed = 1;
@@ -56,9 +56,10 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
 }
 
 // Every key the game answers somewhere, and a few it must ignore.
-constexpr int KEYS[] = {KEY_TAB,   KEY_RETURN, KEY_ESCAPE, KEY_SPACE, KEY_LEFT, KEY_UP,
-                        KEY_RIGHT, KEY_DOWN,   KEY_F10,    KEY_ALT,   KEY_F4,   KEY_F1,
-                        KEY_HOME,  KEY_END,    'Y',        'N',       'A',      KEY_UNNAMED};
+constexpr int KEYS[] = {KEY_TAB,   KEY_RETURN, KEY_ESCAPE,   KEY_SPACE, KEY_LEFT, KEY_UP,
+                        KEY_RIGHT, KEY_DOWN,   KEY_F10,      KEY_ALT,   KEY_F4,   KEY_F1,
+                        KEY_HOME,  KEY_END,    'Y',          'N',       'A',      KEY_UNNAMED,
+                        'U',       'H',        KEY_BACKSPACE};
 
 // The records' own rule: piecesLeft counts the board's marbles, and marbleSelected holds
 // exactly when one cell is selected. Empty when they agree.
@@ -123,7 +124,7 @@ private:
         headless::Session& s = *session_;
         const int choice = Below(100);
         if (choice < 55) {
-            s.Tap(Below(SCREEN_WIDTH), Below(SCREEN_HEIGHT));
+            s.Tap(Below(SCREEN_WIDTH), Below(FRAME_HEIGHT));
         } else if (choice < 80) {
             s.Key(KEYS[Below(int(std::size(KEYS)))], Modifiers());
         } else if (choice < 86) {

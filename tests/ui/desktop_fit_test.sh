@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real game in an 800 × 600 window under Xvfb, where no whole factor comes near the
-# fit: the screen fills the window's height, and either a click at the scaled middle of
-# every board cell lands on that cell (cells), or a whole game is won by sliding each
-# marble onto its hole (drags); the window is compared with the headless screen for the
-# same taps.
+# fit: the frame (the screen and the bar under it) fills the window's height, and either a
+# click at the scaled middle of every board cell lands on that cell (cells), or a whole game
+# is won by sliding each marble onto its hole (drags); the window is compared with the
+# headless screen for the same taps.
 #   desktop_fit_test.sh GAME SCREEN_STEPS cells|drags
 set -euo pipefail
 game=$1
@@ -15,8 +15,8 @@ desktop_start "desktop fit test ($mode)" "$game"
 xdotool windowsize --sync "$window" 800 600
 sleep 0.3
 desktop_measure
-if [[ $shown_width != 450 || $shown_height != 600 || $left != 175 || $top != 0 ]]; then
-    echo "the screen does not fill the 800 x 600 window's fit (450x600+175+0)"
+if [[ $shown_width != 418 || $shown_height != 600 || $left != 191 || $top != 0 ]]; then
+    echo "the frame does not fill the 800 x 600 window's fit (418x600+191+0)"
     exit 1
 fi
 

@@ -14,7 +14,8 @@ source "$(dirname "$0")/desktop_session.sh"
 keys=(space:32 alt:18 Return:13
       Left:37 Return:13 Right:39 Right:39 Return:13             # (5,4) over (5,5) to (5,6)
       Left:37 Left:37 Left:37 Left:37 space:32 Right:39 Right:39 space:32   # (5,2) to (5,4)
-      Up:38 Up:38 Right:39 Return:13 Down:40 Down:40 Return:13)  # (3,5) to (5,5)
+      Up:38 Up:38 Right:39 Return:13 Down:40 Down:40 Return:13   # (3,5) to (5,5)
+      u:85 BackSpace:8)                                            # both undone
 steps=()
 names=()
 for key in "${keys[@]}"; do

@@ -61,14 +61,15 @@ desktop_start() {
     [[ -n $window ]] || { echo "$test_name: the game's window did not appear"; exit 1; }
     sleep 0.3
 
-    # The screen is drawn at a whole scale, centred in the window.
+    # The frame (the screen and the button bar under it, 240 × 344) is drawn at a whole
+    # scale, centred in the window.
     local width height
     read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-    scale=$(( width / 240 < height / 320 ? width / 240 : height / 320 ))
+    scale=$(( width / 240 < height / 344 ? width / 240 : height / 344 ))
     left=$(( (width - 240 * scale) / 2 ))
-    top=$(( (height - 320 * scale) / 2 ))
+    top=$(( (height - 344 * scale) / 2 ))
     shown_width=$(( 240 * scale ))
-    shown_height=$(( 320 * scale ))
+    shown_height=$(( 344 * scale ))
     echo "window ${width}x${height}, scale $scale"
 }
 
@@ -83,9 +84,9 @@ desktop_measure() {
     echo "screen shown at ${shown_width}x${shown_height}+$left+$top"
 }
 
-# The window point over the middle of screen pixel ($1, $2).
+# The window point over the middle of frame pixel ($1, $2) (rows 320 to 343: the bar).
 screen_point() {
-    echo $(( left + (2 * $1 + 1) * shown_width / 480 )) $(( top + (2 * $2 + 1) * shown_height / 640 ))
+    echo $(( left + (2 * $1 + 1) * shown_width / 480 )) $(( top + (2 * $2 + 1) * shown_height / 688 ))
 }
 
 # The game takes its input in order from its event queue; only the last frame needs
@@ -97,7 +98,7 @@ desktop_compare() {
         sleep 0.25
         import -window "$window" "$work/window.png"
         convert "$work/window.png" -crop "${shown_width}x${shown_height}+$left+$top" +repage \
-            -sample 240x320! -fill black -draw "$clock_mask" "$work/actual.png"
+            -sample 240x344! -fill black -draw "$clock_mask" "$work/actual.png"
         differing=$(compare -metric AE -fuzz "$compare_fuzz" "$work/expected.png" "$work/actual.png" \
                     null: 2>&1 || true)
         [[ $differing == 0 ]] && break

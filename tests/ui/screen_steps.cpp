@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!session.SaveScreenBmp(argv[1])) {
+    if (!session.SaveScreenBmp(argv[1], true)) {  // the screen and the button bar
         std::fprintf(stderr, "screen_steps: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -50,6 +50,14 @@ protected:
         session().Tap(HELP_ITEM_X, itemY);
     }
     void PressOk() { session().Tap(OK_X, OK_Y); }
+    // The splash, then Options → a pattern from the list's first rows → OK, which starts
+    // the game.
+    void StartGameOn(int listIndex) {
+        TapSplash();
+        GameMenu(OPTIONS_ITEM_Y);
+        ChooseListItem(IDC_PATTERN_BOX, listIndex);
+        PressOk();
+    }
 
     // The screen, dialog or question box in front, and its controls.
     Window Front() { return headless::FrontWindow(); }

@@ -22,13 +22,6 @@ namespace {
 
 class WholeGameTest : public ScreensTest {
 protected:
-    // Options → a pattern from the list's first rows → OK, which starts the game.
-    void StartGameOn(int listIndex) {
-        TapSplash();
-        GameMenu(OPTIONS_ITEM_Y);
-        ChooseListItem(IDC_PATTERN_BOX, listIndex);
-        PressOk();
-    }
     void TapSoundBoxInOptions() {
         GameMenu(OPTIONS_ITEM_Y);
         TapFrontControl(IDC_SOUND_BOX);

@@ -21,6 +21,8 @@ const OK = [225, 13];
 const NO = [153, 193];
 const PATTERN_FIELD = [110, 142];
 const NEXT = [187, 216];
+// The button bar under the screen.
+const UNDO = [24, 332];
 
 async function playAndCompare(outcome) {
   const taps = plan(outcome);
@@ -47,7 +49,7 @@ test('a whole game won on Diamond by taps ends on the won picture, with its soun
 test('a whole game lost on Diamond by taps ends on the lost picture, with its sounds', () =>
   playAndCompare('lost'));
 
-test('every kind of screen equals the headless one: menus, board, question box, Options with a list open, How To Play, About', async () => {
+test('every kind of screen equals the headless one: menus, board, an undo on the bar, question box, Options with a list open, How To Play, About', async () => {
   const { context, page } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   const checkpoints = [
@@ -56,6 +58,8 @@ test('every kind of screen equals the headless one: menus, board, question box, 
     ['board', [NEW_GAME]],
     ['marble-picked', [[85, 161]]],
     ['jumped', [[125, 161]]],
+    ['undone', [UNDO]],
+    ['jumped-again', [[125, 161]]],
     ['question-box', [GAME_MENU, NEW_GAME]],
     ['answered-no', [NO]],
     ['options', [GAME_MENU, OPTIONS]],

@@ -12,7 +12,7 @@ import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const WIDTH = 240;
-export const HEIGHT = 320;
+export const HEIGHT = 344;  // the 240 × 320 screen and the button bar under it
 // The clock label counts real seconds in the browser and virtual ones headless.
 export const CLOCK_MASK = { left: 170, top: 30, right: 239, bottom: 52 };
 

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const WIDTH = 240;
-const HEIGHT = 320;
+const HEIGHT = 344;  // the screen and the button bar under it
 const KEYS = ['Tab', 'Shift+Tab', 'Enter', 'Escape', 'Space', 'ArrowLeft', 'ArrowRight', 'ArrowUp',
               'ArrowDown', 'F10', 'Alt', 'F4', 'Alt+ArrowDown', 'y', 'n', 'Control+a', 'Home'];
 

@@ -3,7 +3,7 @@
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
+import { HEIGHT, SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
          serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
@@ -68,7 +68,7 @@ for (const { name, ...options } of VIEWPORTS) {
   });
 }
 
-test('a resize or a rotation fits the screen again', async () => {
+test('a resize or a rotation fits the frame again', async () => {
   const { context, page } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
   try {
@@ -77,7 +77,8 @@ test('a resize or a rotation fits the screen again', async () => {
     assert.equal(Math.round(await width()), 1080);  // the width of the phone
     await page.setViewportSize({ width: 640, height: 360 });
     await page.waitForFunction(() => document.getElementById('screen').height === 1080);
-    assert.equal(Math.round(await width()), 810);  // the height of the phone, at 3 : 4
+    // The height of the phone holds the frame (screen and bar, 30 : 43): 1080 × 240 / 344.
+    assert.equal(Math.round(await width()), 753);
   } finally {
     await context.close();
   }

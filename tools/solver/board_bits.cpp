@@ -32,9 +32,9 @@ PatternBoard::PatternBoard(const CellGrid& grid) {
 }
 
 std::vector<CellMap> SymmetriesOf(Cells holes) {
-    const int n = BOARD_SIZE + 1;
+    constexpr int n = BOARD_SIZE + 1;
     // The seven turns and reflections of the square other than the identity.
-    const auto transform = [n](int t, int row, int column) -> std::pair<int, int> {
+    const auto transform = [](int t, int row, int column) -> std::pair<int, int> {
         switch (t) {
             case 0:
                 return {column, n - row};

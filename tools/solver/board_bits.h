@@ -105,6 +105,37 @@ struct PatternBoard {
     }
 };
 
+// ---- Playing on bit sets ------------------------------------------------------------------
+
+// Calls f(direction, from) for each jump a position allows.
+template <typename F>
+void ForEachJump(const PatternBoard& board, Cells marbles, F&& f) {
+    ForEachDirection([&](auto d) {
+        for (Cells jumpers = board.Jumpers<d>(marbles); jumpers; jumpers &= jumpers - 1) {
+            f(int(d), LowestCell(jumpers));
+        }
+    });
+}
+
+// The position after the jump of direction `direction` from cell `from`.
+inline Cells After(Cells marbles, int direction, int from) {
+    const int step = MIDDLE_STEP[direction];
+    return marbles ^ Bit(from) ^ Bit(from + step) ^ Bit(from + 2 * step);
+}
+
+// How promising a position looks: marbles side by side can still take each other, a
+// marble with no neighbour must wait for one to come.
+inline int Promise(const PatternBoard& board, Cells marbles) {
+    int pairs = 0;
+    Cells touched = 0;
+    ForEachDirection([&](auto d) {
+        const Cells near = marbles & board.neighbours[d] & Shift(marbles, MIDDLE_STEP[d]);
+        pairs += CountCells(near);
+        touched |= near;
+    });
+    return pairs - 8 * CountCells(marbles & ~touched);
+}
+
 // A symmetry of a pattern: where each cell goes under one of the square board's turns or
 // reflections that maps the pattern's holes onto themselves. A game on the pattern maps
 // onto another game on it, so positions that map onto each other need searching once.

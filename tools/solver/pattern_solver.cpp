@@ -10,27 +10,12 @@
 #include <immintrin.h>
 #endif
 
+#include "tools/solver/beam_search.h"
 #include "tools/solver/position_classes.h"
 #include "tools/solver/search_tables.h"
 
 namespace solver {
 namespace {
-
-// A jump as the searches keep it: its direction and the jumper's cell.
-struct Step {
-    int direction;
-    int from;
-};
-
-// Calls f(direction, from) for each jump a position allows.
-template <typename F>
-void ForEachJump(const PatternBoard& board, Cells marbles, F&& f) {
-    ForEachDirection([&](auto d) {
-        for (Cells jumpers = board.Jumpers<d>(marbles); jumpers; jumpers &= jumpers - 1) {
-            f(int(d), LowestCell(jumpers));
-        }
-    });
-}
 
 // The bits of `bits` that `mask` selects, packed into the low bits in their order. One
 // instruction where the processor has it (BMI2).
@@ -54,76 +39,7 @@ inline std::uint64_t Compress(Cells bits, Cells mask) {
     return low | Compress(std::uint64_t(bits >> 64), highMask) << std::popcount(lowMask);
 }
 
-Cells After(Cells marbles, int direction, int from) {
-    const int step = MIDDLE_STEP[direction];
-    return marbles ^ Bit(from) ^ Bit(from + step) ^ Bit(from + 2 * step);
-}
-
 // ---- Beam search: a good ending, fast ----------------------------------------------------
-
-// How promising a position looks: marbles side by side can still take each other, a
-// marble with no neighbour must wait for one to come.
-int Promise(const PatternBoard& board, Cells marbles) {
-    int pairs = 0;
-    Cells touched = 0;
-    ForEachDirection([&](auto d) {
-        const Cells near = marbles & board.neighbours[d] & Shift(marbles, MIDDLE_STEP[d]);
-        pairs += CountCells(near);
-        touched |= near;
-    });
-    return pairs - 8 * CountCells(marbles & ~touched);
-}
-
-// Keeps, a jump at a time, the `width` most promising positions among all that the
-// previous ones lead to. It proves nothing, but finds a win, or a good ending, in a
-// fraction of the time a full search takes.
-std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
-                             int goal) {
-    struct Node {
-        Cells marbles;
-        Cells key;  // the position under the symmetries, to keep each once
-        int score;
-        int parent;  // index in the level before
-        Step step;
-    };
-    std::vector<std::vector<Node>> levels{{{board.start, 0, 0, -1, {}}}};
-    std::vector<Node> next;
-    for (int left = CountCells(board.start); left > goal; --left) {
-        next.clear();
-        const std::vector<Node>& level = levels.back();
-        for (int parent = 0; parent < int(level.size()); ++parent) {
-            ForEachJump(board, level[parent].marbles, [&](int d, int from) {
-                const Cells after = After(level[parent].marbles, d, from);
-                next.push_back(
-                    {after, keys.Canonical(after), Promise(board, after), parent, {d, from}});
-            });
-        }
-        // Each position once, then the best; ties go by position, so runs agree.
-        std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) {
-            return a.key != b.key ? a.key < b.key : a.score > b.score;
-        });
-        next.erase(std::unique(next.begin(), next.end(),
-                               [](const Node& a, const Node& b) { return a.key == b.key; }),
-                   next.end());
-        auto better = [](const Node& a, const Node& b) {
-            return a.score != b.score ? a.score > b.score : a.key < b.key;
-        };
-        if (int(next.size()) > width) {
-            std::nth_element(next.begin(), next.begin() + width, next.end(), better);
-            next.resize(width);
-        }
-        std::sort(next.begin(), next.end(), better);
-        if (next.empty()) break;
-        levels.push_back(next);
-    }
-    std::vector<Step> steps(levels.size() - 1);
-    int index = 0;
-    for (std::size_t depth = levels.size() - 1; depth > 0; --depth) {
-        steps[depth - 1] = levels[depth][index].step;
-        index = levels[depth][index].parent;
-    }
-    return steps;
-}
 
 constexpr int BEAM_GROWTH = 4;
 

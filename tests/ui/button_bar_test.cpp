@@ -1,0 +1,275 @@
+// The button bar under the screen, driven by taps and keys: Undo in the middle of a game and
+// after an ending, Hint's answers and its blinking, a game won by Hint alone, the run's best
+// time, and the screen above the bar untouched by it.
+#include <string>
+#include <vector>
+
+#include "core/rules.h"
+#include "core/undo.h"
+#include "tests/pattern_endings.h"
+#include "tests/ui/screens_fixture.h"
+
+namespace game_test {
+namespace {
+
+// The bar's buttons, in frame coordinates: under the 240 × 320 screen.
+constexpr int BAR_Y = 332;
+constexpr int UNDO_X = 24;
+constexpr int HINT_X = 70;
+
+constexpr int DIAMOND_INDEX = 2;  // in the Options list
+constexpr int DIAMOND = 3;
+
+class ButtonBarTest : public ScreensTest {
+protected:
+    void Jump(const ::Jump& jump) {
+        TapCellOnScreen(jump.fromRow, jump.fromColumn);
+        TapCellOnScreen(jump.toRow, jump.toColumn);
+    }
+    void TapUndo() { session().Tap(UNDO_X, BAR_Y); }
+    void TapHint() { session().Tap(HINT_X, BAR_Y); }
+    // Taps Hint (or presses H) and lets the search run its slices until the bar answers.
+    std::string AskHint(bool byKey = false) {
+        if (byKey)
+            session().Key('H');
+        else
+            TapHint();
+        for (int i = 0; i < 200 && headless::ButtonBarText() == "Looking for a win..."; ++i)
+            session().Advance(10);
+        return headless::ButtonBarText();
+    }
+
+    // Everything of a game a player can see or the game keeps.
+    struct Snapshot {
+        std::string board, pictures, piecesLeft, elapsed;
+        bool inProgress, selected;
+        int selectedRow, selectedColumn;
+        std::vector<std::uint32_t> screen;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() {
+        return {BoardMarks(),          PictureMarks(),           PiecesLeftText(),
+                ElapsedText(),         gameState.gameInProgress, gameState.marbleSelected,
+                gameState.selectedRow, gameState.selectedColumn, session().Screen()};
+    }
+};
+
+TEST_F(ButtonBarTest, AnUndoneJumpLeavesTheGameAsIfItWasNeverMade) {
+    StartGameOn(DIAMOND_INDEX);
+    const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
+    ASSERT_EQ(ending.size(), 38u);
+    // The game that never made the extra jump: ten jumps, then its jumper picked.
+    for (int i = 0; i < 10; ++i) Jump(ending[std::size_t(i)]);
+    ::Jump extra{};
+    bool found = false;
+    for (int row = 1; row <= BOARD_SIZE && !found; ++row)
+        for (int column = 1; column <= BOARD_SIZE && !found; ++column)
+            for (const JumpDirection& d : JUMP_DIRECTIONS) {
+                const ::Jump jump{row, column, row + d.dr, column + d.dc};
+                if (InPlay(jump.toRow, jump.toColumn) && JumpIsLegal(Board, jump) &&
+                    !(jump == ending[10])) {
+                    extra = jump;
+                    found = true;
+                    break;
+                }
+            }
+    ASSERT_TRUE(found);
+    TapCellOnScreen(extra.fromRow, extra.fromColumn);
+    const Snapshot never = Take();
+
+    // The same game with the extra jump made, and undone from the bar.
+    GameMenu(NEW_GAME_ITEM_Y);
+    ASSERT_TRUE(QuestionShowing());
+    Answer(ANSWER_YES);
+    for (int i = 0; i < 10; ++i) Jump(ending[std::size_t(i)]);
+    Jump(extra);
+    ASSERT_EQ(PiecesLeftText(), "28");
+    // A marble picked after the jump goes down again with the undo.
+    TapCellOnScreen(ending[10].fromRow, ending[10].fromColumn);
+    session().ClearSounds();
+    TapUndo();
+    EXPECT_EQ(Take(), never);
+    EXPECT_EQ(Sounds(), std::vector<int>{IDW_PUT_DOWN});
+
+    // It goes on to the win as the ending does; every jump can be undone back to the start.
+    TapCellOnScreen(extra.fromRow, extra.fromColumn);  // put it down
+    for (std::size_t i = 10; i < ending.size(); ++i) Jump(ending[i]);
+    EXPECT_TRUE(gameState.won);
+    PressOk();
+    for (int i = 0; i < 38; ++i) session().Key(i % 2 ? 'U' : KEY_BACKSPACE);
+    EXPECT_EQ(PiecesLeftText(), "39");
+    EXPECT_FALSE(CanUndo());
+    session().ClearSounds();
+    TapUndo();  // nothing left to take back
+    EXPECT_EQ(PiecesLeftText(), "39");
+    EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(ButtonBarTest, AfterALossUndoRunsTheGameAgainWithItsClockGoingOn) {
+    StartGameOn(DIAMOND_INDEX);
+    const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
+    // Diamond's winning ending but its last two jumps, three seconds in; then a jump that
+    // ends the game at once, lost.
+    for (std::size_t i = 0; i + 2 < ending.size(); ++i) Jump(ending[i]);
+    session().Advance(3000);
+    ASSERT_TRUE(gameState.gameInProgress);
+    std::vector<::Jump> left;
+    for (int row = 1; row <= BOARD_SIZE; ++row)
+        for (int column = 1; column <= BOARD_SIZE; ++column)
+            for (const JumpDirection& d : JUMP_DIRECTIONS) {
+                const ::Jump jump{row, column, row + d.dr, column + d.dc};
+                if (InPlay(jump.toRow, jump.toColumn) && JumpIsLegal(Board, jump))
+                    left.push_back(jump);
+            }
+    ::Jump losing{};
+    for (const ::Jump& jump : left) {
+        CellGrid after = Board;
+        MakeJump(after, jump);
+        if (!JumpLeft(after)) losing = jump;
+    }
+    ASSERT_NE(losing.fromRow, 0) << "no jump ends the game at once";
+    Jump(losing);
+    ASSERT_FALSE(gameState.gameInProgress);
+    ASSERT_FALSE(gameState.won);
+    const std::string stopped = ElapsedText();
+    EXPECT_EQ(stopped, "00:03");
+
+    // Under the Completion picture the bar takes nothing back.
+    TapUndo();
+    EXPECT_FALSE(gameState.gameInProgress);
+    PressOk();
+    const int piecesAtEnd = gameState.piecesLeft;
+    session().Key('U');
+    EXPECT_TRUE(gameState.gameInProgress);
+    EXPECT_EQ(gameState.piecesLeft, piecesAtEnd + 1);
+    EXPECT_EQ(ElapsedText(), stopped);
+    session().Advance(2000);
+    EXPECT_EQ(ElapsedText(), "00:05");
+    // The same jump ends the game again, with its picture and sound.
+    TapCellOnScreen(losing.fromRow, losing.fromColumn);  // put the restored pick down
+    session().ClearSounds();
+    Jump(losing);
+    EXPECT_FALSE(gameState.gameInProgress);
+    EXPECT_EQ(FrontImage(IDC_COMPLETION_PICTURE), IDB_LOST);
+    ASSERT_FALSE(Sounds().empty());
+    EXPECT_EQ(Sounds().back(), CompletionSound(gameState.outcomeIndex, false));
+    PressOk();
+
+    // New Game forgets what could be undone.
+    GameMenu(NEW_GAME_ITEM_Y);
+    TapUndo();
+    EXPECT_EQ(PiecesLeftText(), "39");
+    EXPECT_FALSE(gameState.marbleSelected);
+}
+
+TEST_F(ButtonBarTest, HintAnswersAndBlinksTheJumpItFound) {
+    StartGameOn(DIAMOND_INDEX);
+    const std::string before = PictureMarks();
+    EXPECT_EQ(AskHint(), "A win is still possible");
+    // The marble to move and the hole to jump into blink twice: two cells differ, then none.
+    auto differing = [&] {
+        const std::string shown = PictureMarks();
+        int cells = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) cells += before[i] != shown[i];
+        return cells;
+    };
+    for (const int expected : {2, 0, 2, 0, 0}) {
+        EXPECT_EQ(differing(), expected);
+        session().Advance(250);
+    }
+    EXPECT_EQ(PictureMarks(), before);
+
+    // The three patterns that cannot be won answer at their start, with how few can remain.
+    struct Case {
+        int listIndex;
+        const char* answer;
+    };
+    for (const Case c : {Case{12, "No win from here: 4 marbles at best"},
+                         Case{13, "No win from here: 3 marbles at best"},
+                         Case{14, "No win from here: 4 marbles at best"}}) {
+        SCOPED_TRACE(c.listIndex);
+        GameMenu(OPTIONS_ITEM_Y);
+        ChooseListItem(IDC_PATTERN_BOX, c.listIndex);
+        PressOk();
+        if (QuestionShowing()) Answer(ANSWER_YES);
+        TapHint();
+        session().Advance(5);
+        EXPECT_EQ(headless::ButtonBarText(), c.answer);
+    }
+
+    // One jump into Entropy the classes still rule out a win, but the search for how few can
+    // remain runs to its limit, slice by slice: taps and the clock go on meanwhile.
+    const ::Jump first = test_data::PatternEnding(15).front();
+    Jump(first);
+    session().Advance(1000);
+    TapHint();
+    session().Advance(2);
+    EXPECT_EQ(headless::ButtonBarText(), "Looking for a win...");
+    TapCellOnScreen(first.toRow, first.toColumn);
+    EXPECT_TRUE(gameState.marbleSelected);
+    EXPECT_EQ(headless::ButtonBarText(), "Looking for a win...");
+    session().Advance(1000);
+    EXPECT_EQ(ElapsedText(), "00:02");
+    EXPECT_EQ(AskHint(), "No win from here");
+}
+
+TEST_F(ButtonBarTest, AGameFollowingHintAloneIsWonAndItsTimeIsTheBest) {
+    // Diamond, then Spiral, whose win the search's first beam misses (chosen as the
+    // Options would leave it, past the list's first rows).
+    for (const int pattern : {DIAMOND, 10}) {
+        SCOPED_TRACE(pattern);
+        if (pattern == DIAMOND) {
+            StartGameOn(DIAMOND_INDEX);
+        } else {
+            Call([] { gameOptions.patternNumber = 10; });
+            GameMenu(NEW_GAME_ITEM_Y);
+            ASSERT_TRUE(QuestionShowing());  // the Diamond game started after the win
+            Answer(ANSWER_YES);
+        }
+        EXPECT_EQ(headless::ButtonBarText(), "");
+        while (gameState.gameInProgress) {
+            const std::string board = BoardMarks();
+            ASSERT_EQ(AskHint(gameState.piecesLeft % 2 == 0), "A win is still possible")
+                << gameState.piecesLeft << " left";
+            // The first blink shows the jump made: the marble's cell empty, the hole's full.
+            const std::string shown = PictureMarks();
+            int fromRow = 0, fromColumn = 0, toRow = 0, toColumn = 0;
+            for (std::size_t i = 0; i < board.size(); ++i) {
+                if (board[i] == shown[i]) continue;
+                const int row = int(i) / 11 + 1, column = int(i) % 11 + 1;
+                if (board[i] == 'X') fromRow = row, fromColumn = column;
+                if (board[i] == 'o') toRow = row, toColumn = column;
+            }
+            ASSERT_NE(fromRow, 0);
+            ASSERT_NE(toRow, 0);
+            session().Advance(1000);
+            Jump({fromRow, fromColumn, toRow, toColumn});
+        }
+        EXPECT_TRUE(gameState.won);
+        const std::string time = ElapsedText();
+        EXPECT_EQ(headless::ButtonBarText(), "A new best time!");
+        // Briefly: then the best time itself, which stays through the next game.
+        session().Advance(3000);
+        EXPECT_EQ(headless::ButtonBarText(), "Best " + time);
+        PressOk();
+        GameMenu(NEW_GAME_ITEM_Y);
+        EXPECT_EQ(headless::ButtonBarText(), "Best " + time);
+    }
+}
+
+TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndTapsOnItNeverReachIt) {
+    // During the splash the bar does nothing: a tap on it does not end the splash.
+    TapUndo();
+    TapHint();
+    EXPECT_TRUE(gameState.splashShowing);
+    const std::vector<std::uint32_t> frame = session().Frame();
+    ASSERT_EQ(frame.size(), std::size_t(240) * (320 + 24));
+    EXPECT_EQ(session().Screen().size(), std::size_t(240) * 320);
+    // The screen's part of the frame is the screen; the bar's is the shell's grey.
+    const std::vector<std::uint32_t> screen = session().Screen();
+    EXPECT_TRUE(std::equal(screen.begin(), screen.end(), frame.begin()));
+    EXPECT_EQ(session().Pixel(120, 340), 0xD4D0C8u);
+}
+
+}  // namespace
+}  // namespace game_test

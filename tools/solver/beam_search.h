@@ -1,0 +1,23 @@
+// The beam search: a good ending from a pattern's start, fast, proving nothing.
+#pragma once
+
+#include <vector>
+
+#include "tools/solver/board_bits.h"
+#include "tools/solver/search_tables.h"
+
+namespace solver {
+
+// A jump as the searches keep it: its direction and the jumper's cell.
+struct Step {
+    int direction;
+    int from;
+};
+
+// Keeps, a jump at a time, the `width` most promising positions among all that the
+// previous ones lead to. It proves nothing, but finds a win, or a good ending, in a
+// fraction of the time a full search takes.
+std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
+                             int goal);
+
+}  // namespace solver

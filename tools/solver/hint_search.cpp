@@ -1,0 +1,133 @@
+// The hint's search: depth first, most promising jump first, with a table of dead ends.
+#include "tools/solver/hint_search.h"
+
+#include <algorithm>
+
+#include "tools/solver/beam_search.h"
+#include "tools/solver/position_classes.h"
+
+namespace solver {
+namespace {
+
+// The board's grid as a pattern's: the picked marble is a marble like the others.
+CellGrid PlainGrid(const CellGrid& position) {
+    CellGrid grid = position;
+    for (auto& row : grid)
+        for (auto& cell : row)
+            if (cell == CELL_SELECTED) cell = CELL_MARBLE;
+    return grid;
+}
+
+std::uint64_t Hash(Cells marbles) {
+    const auto low = std::uint64_t(marbles);
+    const auto high = std::uint64_t(marbles >> 64);
+    return (low * 0x9E3779B97F4A7C15u) ^ (high * 0xC2B2AE3D27D4EB4Fu) ^ (low >> 29);
+}
+
+}  // namespace
+
+HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest)
+    : board_(PlainGrid(position)), limit_(positionLimit), table_(std::size_t{1} << TABLE_BITS) {
+    // What every jump keeps may already rule out one marble, and perhaps two or three.
+    const PositionClasses classes(board_);
+    if (classes.Dimension() > 0) goal_ = classes.FewestMarblesOfClass(board_.start, 3);
+    if (knownFewest > 1) {
+        answer_.fewestLeft = knownFewest;
+        Finish(HintKind::NO_WIN);
+        return;
+    }
+    Push(board_.start);
+}
+
+bool HintSearch::Continue(std::uint64_t positions) {
+    if (answer_.kind == HintKind::SEARCHING && goal_ == 1 && !beamTried_) {
+        // A narrow beam finds most wins in a few thousand positions, where the depth-first
+        // search may go down a lost branch for long; it proves nothing, so the depth-first
+        // search follows when it finds none.
+        beamTried_ = true;
+        const HoleKeys<Cells> keys(board_.holes, {});
+        const int marbles = CountCells(board_.start);
+        for (const int width : BEAM_WIDTHS) {
+            // Each jump keeps up to `width` positions: the beam must fit in the limit.
+            if (searched_ + std::uint64_t(width) * std::uint64_t(marbles) > limit_) break;
+            const std::vector<Step> steps = BeamSearch(board_, keys, width, 1);
+            searched_ += std::uint64_t(width) * steps.size();
+            if (!steps.empty() && marbles - int(steps.size()) == 1) {
+                answer_.jump = board_.JumpFrom(steps[0].direction, steps[0].from);
+                Finish(HintKind::WIN);
+                return true;
+            }
+        }
+    }
+    for (; answer_.kind == HintKind::SEARCHING && positions > 0; --positions) {
+        if (stack_.empty()) {
+            // Every position was searched: the fewest found is the fewest there is.
+            answer_.fewestLeft = bestEnding_;
+            Finish(HintKind::NO_WIN);
+            break;
+        }
+        if (searched_ >= limit_) {
+            // The classes prove there is no win even when the search could not finish.
+            Finish(goal_ > 1 ? HintKind::NO_WIN : HintKind::NOT_IN_TIME);
+            break;
+        }
+        Frame& top = stack_.back();
+        if (top.next == top.count) {
+            Remember(top.marbles);
+            moves_.resize(std::size_t(top.first));
+            stack_.pop_back();
+            continue;
+        }
+        const Move move = moves_[std::size_t(top.first + top.next++)];
+        const Cells after = After(top.marbles, move.direction, move.from);
+        if (!Seen(after)) Push(after);
+    }
+    return answer_.kind != HintKind::SEARCHING;
+}
+
+void HintSearch::Push(Cells marbles) {
+    ++searched_;
+    const int first = int(moves_.size());
+    ForEachJump(board_, marbles, [&](int direction, int from) {
+        moves_.push_back({direction, from, Promise(board_, After(marbles, direction, from))});
+    });
+    const int count = int(moves_.size()) - first;
+    if (count > 0) {
+        std::stable_sort(moves_.begin() + first, moves_.end(),
+                         [](const Move& a, const Move& b) { return a.promise > b.promise; });
+        stack_.push_back({marbles, 0, first, count});
+        return;
+    }
+    // A game ends here.
+    const int left = CountCells(marbles);
+    if (bestEnding_ == 0 || left < bestEnding_) bestEnding_ = left;
+    Remember(marbles);
+    if (left > goal_) return;
+    if (goal_ == 1 && !stack_.empty()) {
+        const Frame& root = stack_.front();
+        const Move& move = moves_[std::size_t(root.first + root.next - 1)];
+        answer_.jump = board_.JumpFrom(move.direction, move.from);
+        Finish(HintKind::WIN);
+    } else {
+        // As few as the classes allow: no game from here ends with fewer.
+        answer_.fewestLeft = left;
+        Finish(HintKind::NO_WIN);
+    }
+}
+
+bool HintSearch::Seen(Cells marbles) const {
+    return table_[Hash(marbles) >> (64 - TABLE_BITS)] == marbles;
+}
+
+void HintSearch::Remember(Cells marbles) {
+    table_[Hash(marbles) >> (64 - TABLE_BITS)] = marbles;
+}
+
+void HintSearch::Finish(HintKind kind) {
+    answer_.kind = kind;
+    stack_ = {};
+    moves_ = {};
+    table_ = {};
+}
+
+}  // namespace solver

@@ -1,0 +1,91 @@
+// The hint's search: from a position on the board, whether one marble can still remain.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/rules.h"
+#include "tools/solver/board_bits.h"
+
+namespace solver {
+
+// What a hint can say about a position.
+enum class HintKind {
+    SEARCHING,    // not answered yet
+    WIN,          // a win is reachable; `jump` is the first jump of one
+    NO_WIN,       // proved: no game from here ends with one marble
+    NOT_IN_TIME,  // the search gave up before it knew
+};
+
+struct HintAnswer {
+    HintKind kind = HintKind::SEARCHING;
+    Jump jump{};
+    // With NO_WIN, the fewest marbles a game from here can end with, when it is known; else 0.
+    int fewestLeft = 0;
+};
+
+// How many positions a hint searches: about 0.8 s on a desktop of 2026. WebAssembly
+// searches about three times slower, so the browser's hint searches fewer, for about 1 s.
+#ifdef __EMSCRIPTEN__
+constexpr std::uint64_t HINT_POSITION_LIMIT = 250'000;
+#else
+constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
+#endif
+// How many a slice between the game's messages: about 20 ms on a desktop.
+constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
+
+// The fewest marbles a game from a pattern's start can end with, for the three patterns
+// that cannot be won, as the pattern table's proofs decided (README); 0 for the others.
+constexpr int PATTERN_START_FEWEST[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 4};
+
+// A depth-first search that can stop and go on, so that the game can run it in slices
+// between its messages and stay answering taps. Positions it has searched to the end
+// without meeting its goal go into a table of fixed size, where a newer one may push out
+// an older one: that costs time, never a wrong answer.
+class HintSearch {
+public:
+    // The table's size: 2^TABLE_BITS positions of 16 bytes.
+    static constexpr int TABLE_BITS = 16;
+    // The beam searches tried first, by how many positions a jump they keep.
+    static constexpr int BEAM_WIDTHS[] = {50, 200, 800};
+
+    // `position` as the board holds it (a picked marble counts as a marble); the search
+    // gives up after `positionLimit` positions. `knownFewest`, when not 0, is the fewest
+    // marbles a game from this position can end with, proved elsewhere (the start of a
+    // pattern that cannot be won, which the pattern table's proofs decided).
+    HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest = 0);
+
+    // Goes through up to `positions` more positions; true once the answer is known.
+    bool Continue(std::uint64_t positions);
+    const HintAnswer& Answer() const { return answer_; }
+    std::uint64_t PositionsSearched() const { return searched_; }
+
+private:
+    struct Frame {
+        Cells marbles;
+        int next;   // the next of its jumps to try
+        int first;  // its jumps are moves_[first, first + count)
+        int count;
+    };
+    struct Move {
+        int direction, from, promise;
+    };
+
+    void Push(Cells marbles);
+    bool Seen(Cells marbles) const;
+    void Remember(Cells marbles);
+    void Finish(HintKind kind);
+
+    PatternBoard board_;
+    std::uint64_t limit_;
+    std::uint64_t searched_ = 0;
+    bool beamTried_ = false;
+    int goal_ = 1;        // the fewest marbles the position classes allow
+    int bestEnding_ = 0;  // the fewest a game found so far ended with (0: none yet)
+    HintAnswer answer_;
+    std::vector<Frame> stack_;
+    std::vector<Move> moves_;
+    std::vector<Cells> table_;
+};
+
+}  // namespace solver
