@@ -39,8 +39,12 @@ export async function runMonkey(browser, url, { seed = 1, steps = Infinity, seco
     if (message.type() === 'error') faults.push(`step ${step}: console error: ${message.text()}`);
   });
   await page.addInitScript(() => {
+    // Reported once the page's own handlers had their say: the game's end (Exit) is a
+    // rejection the page expects and takes.
     window.addEventListener('unhandledrejection', (event) => {
-      console.error(`unhandled rejection: ${event.reason}`);
+      setTimeout(() => {
+        if (!event.defaultPrevented) console.error(`unhandled rejection: ${event.reason}`);
+      });
     });
   });
   // Exit ends the game; a player reloads the page to play again, and so does the monkey.
