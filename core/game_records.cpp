@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 
 GameOptions gameOptions;
 GameState gameState;
@@ -52,8 +50,6 @@ void ResetGameRecords() {
     CellControlTable = ControlIdGrid{};
     PatternTable = {};
     uiHandles = UiHandles{};
-    ForgetJumps();
-    ResetHintRecords();
 }
 
 #ifdef TARNOVELLE_CHECKS

@@ -5,8 +5,10 @@
 #include "core/board.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
+#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/board_screen.h"
@@ -64,6 +66,9 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     InitCellControlTable();
     InitPatternTable();
     CopyPatternToBoard();
+    // Nothing to undo, no hint under way and no best time yet: this run has played nothing.
+    ForgetJumps();
+    ResetHintRecords();
 
     SetCompletionScreenProc(CompletionScreenProc);
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
