@@ -31,7 +31,7 @@ import tempfile
 import threading
 import time
 
-SCREEN_W, SCREEN_H = 240, 320
+SCREEN_W, FRAME_H = 240, 320 + 24  # the screen and the button bar under it
 SPLASH = (120, 150)
 GAME_BUTTON = (25, 308)
 NEW_GAME_ITEM = (40, 234)
@@ -279,9 +279,9 @@ def stop(process):
 
 def screen_point(window, point):
     _, x, y, width, height = window
-    scale = max(1, min(width // SCREEN_W, height // SCREEN_H))
+    scale = max(1, min(width // SCREEN_W, height // FRAME_H))
     left = (width - SCREEN_W * scale) // 2
-    top = (height - SCREEN_H * scale) // 2
+    top = (height - FRAME_H * scale) // 2
     return x + left + point[0] * scale + scale // 2, y + top + point[1] * scale + scale // 2
 
 
