@@ -9,8 +9,8 @@
 #include "core/clock.h"
 #include "core/game_records.h"
 #include "core/patterns.h"
+#include "core/search/hint_search.h"
 #include "core/ui_handles.h"
-#include "tools/solver/hint_search.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The hint's search: its three answers on a table of positions, wins followed to the end,
 // and the position limit.
-#include "tools/solver/hint_search.h"
+#include "core/search/hint_search.h"
 
 #include <gtest/gtest.h>
 
