@@ -10,6 +10,7 @@
 
 #include "core/patterns.h"
 #include "core/rules.h"
+#include "tests/pattern_numbers.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
 
@@ -19,9 +20,7 @@ using solver::Bit;
 using solver::CellIndex;
 using solver::Cells;
 
-constexpr int ASYMMETRY = 13;
-constexpr int STRANGE_INVADERS = 14;
-constexpr int ENTROPY = 15;
+using namespace test_data;  // the patterns by name
 
 class SolverTest : public ::testing::Test {
 protected:

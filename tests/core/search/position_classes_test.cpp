@@ -6,23 +6,14 @@
 
 #include "core/patterns.h"
 #include "core/rules.h"
+#include "tests/pattern_numbers.h"
 
 namespace {
 
-using solver::Bit;
-using solver::CellIndex;
-using solver::Cells;
+using namespace test_data;  // the patterns by name
 
-constexpr int ASYMMETRY = 13;
-constexpr int STRANGE_INVADERS = 14;
-constexpr int ENTROPY = 15;
-
-class PositionClassesTest : public ::testing::Test {
-protected:
-    PositionClassesTest() { InitPatternTable(); }
-};
-
-TEST_F(PositionClassesTest, EveryClassAddsUpToZeroOnEveryLineOfThreeHoles) {
+TEST(PositionClassesTest, EveryClassAddsUpToZeroOnEveryLineOfThreeHoles) {
+    InitPatternTable();
     struct Case {
         int pattern;
         int dimension;
@@ -37,42 +28,43 @@ TEST_F(PositionClassesTest, EveryClassAddsUpToZeroOnEveryLineOfThreeHoles) {
         int lines = 0;
         for (int d = 0; d < solver::DIRECTION_COUNT; ++d) {
             const int step = solver::MIDDLE_STEP[d];
-            for (Cells from = board.sources[d]; from; from &= from - 1) {
+            for (solver::Cells from = board.sources[d]; from; from &= from - 1) {
                 const int a = solver::LowestCell(from);
                 ++lines;
                 EXPECT_EQ(classes.ClassOfCell(a) ^ classes.ClassOfCell(a + step) ^
                               classes.ClassOfCell(a + 2 * step),
-                          Cells{0})
+                          solver::Cells{0})
                     << "line from cell " << a << ", direction " << d;
             }
         }
         EXPECT_GT(lines, 0);
         // Cells off the board's holes never count.
         for (int cell = 0; cell < solver::CELL_COUNT; ++cell) {
-            if (!(board.holes & Bit(cell))) {
-                EXPECT_EQ(classes.ClassOfCell(cell), Cells{0});
+            if (!(board.holes & solver::Bit(cell))) {
+                EXPECT_EQ(classes.ClassOfCell(cell), solver::Cells{0});
             }
         }
     }
 }
 
-TEST_F(PositionClassesTest, EntropyAndAsymmetryCannotBeWonByTheirClassesAlone) {
+TEST(PositionClassesTest, EntropyAndAsymmetryCannotBeWonByTheirClassesAlone) {
+    InitPatternTable();
     for (const int pattern : {ASYMMETRY, ENTROPY}) {
         SCOPED_TRACE(pattern);
         const solver::PatternBoard board(PatternTable[pattern]);
         const solver::PositionClasses classes(board);
-        EXPECT_EQ(classes.LastMarbleCells(board.start), Cells{0});
+        EXPECT_EQ(classes.LastMarbleCells(board.start), solver::Cells{0});
         EXPECT_EQ(classes.FewestMarblesOfClass(board.start), 2);
     }
     // Entropy's marble at row 9, column 1 lies on no line: a class of its own, so it
     // stays in every position's class.
     const solver::PatternBoard entropy(PatternTable[ENTROPY]);
     const solver::PositionClasses classes(entropy);
-    const Cells own = classes.ClassOfCell(CellIndex(9, 1));
-    ASSERT_NE(own, Cells{0});
+    const solver::Cells own = classes.ClassOfCell(solver::CellIndex(9, 1));
+    ASSERT_NE(own, solver::Cells{0});
     for (int cell = 0; cell < solver::CELL_COUNT; ++cell) {
-        if (cell != CellIndex(9, 1)) {
-            EXPECT_EQ(classes.ClassOfCell(cell) & own, Cells{0});
+        if (cell != solver::CellIndex(9, 1)) {
+            EXPECT_EQ(classes.ClassOfCell(cell) & own, solver::Cells{0});
         }
     }
 }
