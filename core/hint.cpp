@@ -3,14 +3,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/board.h"
 #include "core/clock.h"
 #include "core/game_records.h"
 #include "core/patterns.h"
+#include "core/search/hint_search.h"
 #include "core/ui_handles.h"
-#include "tools/solver/hint_search.h"
 
 namespace {
 
@@ -23,12 +24,9 @@ constexpr std::uint32_t NEW_BEST_SHOWN_MS = 3000;
 std::unique_ptr<solver::HintSearch> search;
 Jump blinkJump{};
 int blinkPhase = 0;
-// The best winning time of each pattern since the program started, in seconds (-1: none).
-std::array<int, PATTERN_SLOTS> bestSeconds = [] {
-    std::array<int, PATTERN_SLOTS> none{};
-    none.fill(-1);
-    return none;
-}();
+// The best winning time of each pattern since the program started, in seconds. Empty is
+// "none yet", so the records start out as ResetHintRecords leaves them.
+std::array<std::optional<int>, PATTERN_SLOTS> bestSeconds;
 
 bool BoardIsPatternStart() {
     const CellGrid& pattern = PatternTable[gameOptions.patternNumber];
@@ -41,8 +39,8 @@ bool BoardIsPatternStart() {
 }
 
 std::string BestText() {
-    const int best = bestSeconds[gameOptions.patternNumber];
-    return best < 0 ? std::string() : "Best " + FormatClock(best / 60, best % 60);
+    const std::optional<int> best = bestSeconds[gameOptions.patternNumber];
+    return best ? "Best " + FormatClock(*best / 60, *best % 60) : std::string();
 }
 
 // The cell's picture as the board holds it, or, while blinking, the picture the jump would
@@ -140,8 +138,8 @@ void ForgetHint() {
 }
 
 void RecordWinningTime(int seconds) {
-    int& best = bestSeconds[gameOptions.patternNumber];
-    const bool better = best < 0 || seconds < best;
+    std::optional<int>& best = bestSeconds[gameOptions.patternNumber];
+    const bool better = !best || seconds < *best;
     if (better) best = seconds;
     SetButtonBarText(better ? "A new best time!" : "", BestText());
     if (better) SetTimer(uiHandles.mainWindow, NEW_BEST_TIMER, NEW_BEST_SHOWN_MS);
@@ -154,5 +152,5 @@ void ShowBestTime() {
 void ResetHintRecords() {
     search.reset();
     blinkPhase = 0;
-    bestSeconds.fill(-1);
+    bestSeconds.fill(std::nullopt);
 }

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "core/patterns.h"
+#include "core/search/position_classes.h"
+#include "tests/pattern_numbers.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
-#include "tools/solver/position_classes.h"
 
 namespace {
 
 using solver::Cells;
 
-constexpr int DIAMOND = 3;
-constexpr int ASYMMETRY = 13;
-constexpr int ENTROPY = 15;
+using namespace test_data;  // the patterns by name
+
 constexpr std::uint64_t CASES = 20'000;
 
 class JumpCountsTest : public ::testing::Test {

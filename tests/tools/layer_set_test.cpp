@@ -1,6 +1,8 @@
 // The solver's set of a layer's positions: every key added comes out once, with the
 // largest of its labels, whatever the key's length, however often it was added, and
 // however many keys fall in one part.
+#include "tools/solver/layer_set.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/solver/search_tables.h"
+#include "core/search/board_bits.h"
 
 namespace {
 

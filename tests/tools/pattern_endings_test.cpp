@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/patterns.h"
+#include "core/search/position_classes.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
-#include "tools/solver/position_classes.h"
 
 namespace {
 

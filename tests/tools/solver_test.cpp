@@ -1,7 +1,8 @@
-// The solver's parts: position classes kept by every jump, its proof for Asymmetry with
-// each part on and off, symmetries, the proof's positions on a board of 100 holes against
-// a search on the grid, the proof's memory limit, Entropy lost by its classes alone, and
-// the replay of jumps. The proofs by jump counts are in jump_counts_test.cpp.
+// The solver's parts: its proof for Asymmetry with each part on and off, symmetries, the
+// proof's positions on a board of 100 holes against a search on the grid, the proof's
+// memory limit, and the replay of jumps. The proofs by jump counts are in
+// jump_counts_test.cpp; the position classes it starts from are tested with the search
+// (tests/core/search/).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,9 +10,9 @@
 
 #include "core/patterns.h"
 #include "core/rules.h"
+#include "tests/pattern_numbers.h"
 #include "tools/solver/known_endings.h"
 #include "tools/solver/pattern_solver.h"
-#include "tools/solver/position_classes.h"
 
 namespace {
 
@@ -19,69 +20,12 @@ using solver::Bit;
 using solver::CellIndex;
 using solver::Cells;
 
-constexpr int ASYMMETRY = 13;
-constexpr int STRANGE_INVADERS = 14;
-constexpr int ENTROPY = 15;
+using namespace test_data;  // the patterns by name
 
 class SolverTest : public ::testing::Test {
 protected:
     SolverTest() { InitPatternTable(); }
 };
-
-TEST_F(SolverTest, EveryPositionClassAddsUpToZeroOnEveryLineOfThreeHoles) {
-    struct Case {
-        int pattern;
-        int dimension;
-    };
-    // Only the three patterns with many lines missing keep anything.
-    for (const Case c : {Case{1, 0}, Case{3, 0}, Case{7, 0}, Case{10, 0}, Case{12, 0},
-                         Case{ASYMMETRY, 4}, Case{STRANGE_INVADERS, 1}, Case{ENTROPY, 2}}) {
-        SCOPED_TRACE(c.pattern);
-        const solver::PatternBoard board(PatternTable[c.pattern]);
-        const solver::PositionClasses classes(board);
-        EXPECT_EQ(classes.Dimension(), c.dimension);
-        int lines = 0;
-        for (int d = 0; d < solver::DIRECTION_COUNT; ++d) {
-            const int step = solver::MIDDLE_STEP[d];
-            for (Cells from = board.sources[d]; from; from &= from - 1) {
-                const int a = solver::LowestCell(from);
-                ++lines;
-                EXPECT_EQ(classes.ClassOfCell(a) ^ classes.ClassOfCell(a + step) ^
-                              classes.ClassOfCell(a + 2 * step),
-                          Cells{0})
-                    << "line from cell " << a << ", direction " << d;
-            }
-        }
-        EXPECT_GT(lines, 0);
-        // Cells off the board's holes never count.
-        for (int cell = 0; cell < solver::CELL_COUNT; ++cell) {
-            if (!(board.holes & Bit(cell))) {
-                EXPECT_EQ(classes.ClassOfCell(cell), Cells{0});
-            }
-        }
-    }
-}
-
-TEST_F(SolverTest, EntropyAndAsymmetryCannotBeWonByTheirClassesAlone) {
-    for (const int pattern : {ASYMMETRY, ENTROPY}) {
-        SCOPED_TRACE(pattern);
-        const solver::PatternBoard board(PatternTable[pattern]);
-        const solver::PositionClasses classes(board);
-        EXPECT_EQ(classes.LastMarbleCells(board.start), Cells{0});
-        EXPECT_EQ(classes.FewestMarblesOfClass(board.start), 2);
-    }
-    // Entropy's marble at row 9, column 1 lies on no line: a class of its own, so it
-    // stays in every position's class.
-    const solver::PatternBoard entropy(PatternTable[ENTROPY]);
-    const solver::PositionClasses classes(entropy);
-    const Cells own = classes.ClassOfCell(CellIndex(9, 1));
-    ASSERT_NE(own, Cells{0});
-    for (int cell = 0; cell < solver::CELL_COUNT; ++cell) {
-        if (cell != CellIndex(9, 1)) {
-            EXPECT_EQ(classes.ClassOfCell(cell) & own, Cells{0});
-        }
-    }
-}
 
 TEST_F(SolverTest, AsymmetryEndsWithFourAtFewestWhateverTheSearchMayUse) {
     struct Case {

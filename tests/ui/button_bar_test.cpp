@@ -257,6 +257,42 @@ TEST_F(ButtonBarTest, AGameFollowingHintAloneIsWonAndItsTimeIsTheBest) {
     }
 }
 
+// Three wins of Diamond by its known ending, each after its own wait: a slower win leaves the
+// best as it was, with no praise; a faster one takes its place.
+TEST_F(ButtonBarTest, OnlyAFasterWinReplacesTheBestTime) {
+    struct Case {
+        int waitMs;
+        bool newBest;
+    };
+    const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
+    std::string best;
+    bool first = true;
+    for (const Case c : {Case{3000, true}, Case{5000, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.waitMs);
+        if (first) {
+            StartGameOn(DIAMOND_INDEX);
+            first = false;
+        } else {
+            PressOk();  // the Completion picture
+            GameMenu(NEW_GAME_ITEM_Y);
+        }
+        ASSERT_TRUE(gameState.gameInProgress);
+        session().Advance(c.waitMs);
+        for (const ::Jump& jump : ending) Jump(jump);
+        ASSERT_TRUE(gameState.won);
+        const std::string time = ElapsedText();
+        if (c.newBest) {
+            EXPECT_LT(time, best.empty() ? std::string("99:99") : best);
+            EXPECT_EQ(headless::ButtonBarText(), "A new best time!");
+            best = time;
+            session().Advance(3000);
+        } else {
+            EXPECT_GT(time, best);
+        }
+        EXPECT_EQ(headless::ButtonBarText(), "Best " + best);
+    }
+}
+
 TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndTapsOnItNeverReachIt) {
     // During the splash the bar does nothing: a tap on it does not end the splash.
     TapUndo();

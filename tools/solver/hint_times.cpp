@@ -11,7 +11,7 @@
 
 #include "core/patterns.h"
 #include "core/rules.h"
-#include "tools/solver/hint_search.h"
+#include "core/search/hint_search.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "tools/solver/board_bits.h"
-#include "tools/solver/position_classes.h"
+#include "core/search/board_bits.h"
+#include "core/search/position_classes.h"
 
 namespace solver {
 

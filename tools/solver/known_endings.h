@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tools/solver/board_bits.h"
+#include "core/search/board_bits.h"
 
 namespace solver {
 

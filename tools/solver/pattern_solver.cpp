@@ -10,9 +10,10 @@
 #include <immintrin.h>
 #endif
 
-#include "tools/solver/beam_search.h"
-#include "tools/solver/position_classes.h"
-#include "tools/solver/search_tables.h"
+#include "core/search/beam_search.h"
+#include "core/search/hole_keys.h"
+#include "core/search/position_classes.h"
+#include "tools/solver/layer_set.h"
 
 namespace solver {
 namespace {

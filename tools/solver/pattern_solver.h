@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "tools/solver/board_bits.h"
+#include "core/search/board_bits.h"
 #include "tools/solver/jump_counts.h"
 
 namespace solver {

@@ -1,5 +1,5 @@
 // The beam search: a jump at a time, the most promising positions only.
-#include "tools/solver/beam_search.h"
+#include "core/search/beam_search.h"
 
 #include <algorithm>
 

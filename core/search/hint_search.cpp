@@ -1,10 +1,11 @@
 // The hint's search: depth first, most promising jump first, with a table of dead ends.
-#include "tools/solver/hint_search.h"
+#include "core/search/hint_search.h"
 
 #include <algorithm>
 
-#include "tools/solver/beam_search.h"
-#include "tools/solver/position_classes.h"
+#include "core/search/beam_search.h"
+#include "core/search/hole_keys.h"
+#include "core/search/position_classes.h"
 
 namespace solver {
 namespace {

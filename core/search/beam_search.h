@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "tools/solver/board_bits.h"
-#include "tools/solver/search_tables.h"
+#include "core/search/board_bits.h"
+#include "core/search/hole_keys.h"
 
 namespace solver {
 

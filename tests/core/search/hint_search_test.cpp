@@ -1,6 +1,6 @@
 // The hint's search: its three answers on a table of positions, wins followed to the end,
 // and the position limit.
-#include "tools/solver/hint_search.h"
+#include "core/search/hint_search.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,15 @@
 #include "core/patterns.h"
 #include "core/rules.h"
 #include "tests/pattern_endings.h"
+#include "tests/pattern_numbers.h"
 
 namespace {
 
 using solver::HintKind;
 using solver::HintSearch;
 
-constexpr int DIAMOND = 3;
-constexpr int ASYMMETRY = 13;
-constexpr int STRANGE_INVADERS = 14;
-constexpr int ENTROPY = 15;
+using namespace test_data;  // the patterns by name
+
 // As many positions as the game lets a hint search.
 constexpr std::uint64_t GAME_LIMIT = solver::HINT_POSITION_LIMIT;
 
@@ -105,7 +104,7 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
 }
 
 TEST_F(HintSearchTest, FollowingTheHintAloneWins) {
-    for (const int number : {DIAMOND, 10, 1}) {
+    for (const int number : {DIAMOND, SPIRAL, FULL_BOARD}) {
         SCOPED_TRACE(number);
         CellGrid grid = PatternTable[number];
         int jumps = 0;

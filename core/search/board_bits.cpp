@@ -1,5 +1,5 @@
 // A pattern's holes, starting marbles and jump lines as bit sets, read from its grid.
-#include "tools/solver/board_bits.h"
+#include "core/search/board_bits.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Position classes: what every jump keeps, over GF(2), on a pattern's holes.
 #pragma once
 
-#include "tools/solver/board_bits.h"
+#include "core/search/board_bits.h"
 
 namespace solver {
 

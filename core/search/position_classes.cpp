@@ -1,5 +1,5 @@
 // Position classes: the kept functions found by Gaussian elimination over GF(2).
-#include "tools/solver/position_classes.h"
+#include "core/search/position_classes.h"
 
 #include <utility>
 #include <vector>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/rules.h"
-#include "tools/solver/board_bits.h"
+#include "core/search/board_bits.h"
 
 namespace solver {
 
