@@ -102,19 +102,15 @@ void SetComposing(bool composing, const Rect& area) {
 
 // ---- Shapes --------------------------------------------------------------------------
 
-bool CopyChangedArea(Canvas& target, const Canvas& source, const Rect& area) {
-    bool changed = false;
+bool SameInArea(const Canvas& a, const Canvas& b, const Rect& area) {
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::size_t start = std::size_t(y) * source.width + area.left;
-        const auto from = source.pixels.begin() + std::ptrdiff_t(start);
-        const auto to = target.pixels.begin() + std::ptrdiff_t(start);
-        const std::ptrdiff_t count = area.right - area.left;
-        if (!std::equal(from, from + count, to)) {
-            std::copy(from, from + count, to);
-            changed = true;
-        }
+        const std::size_t start = std::size_t(y) * a.width + area.left;
+        const auto row = a.pixels.begin() + std::ptrdiff_t(start);
+        if (!std::equal(row, row + (area.right - area.left),
+                        b.pixels.begin() + std::ptrdiff_t(start)))
+            return false;
     }
-    return changed;
+    return true;
 }
 
 // The part of `canvas` drawing may reach: on the screen, only the area being composed.
