@@ -46,6 +46,7 @@ void DrawLabel(Canvas& canvas, const Rect& rect, std::string_view text, TextAlig
                std::uint32_t colour, const Rect& clip, bool bold = false);
 
 // The decoded pixels of a bitmap handle, or nullptr; and its resource id (0 for none).
+// A large picture's pixels last only until the composition under way ends.
 const Canvas* BitmapPixels(Bitmap bitmap);
 int BitmapResourceId(Bitmap bitmap);
 
