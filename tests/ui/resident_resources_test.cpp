@@ -39,6 +39,7 @@ class ResidentResourcesTest : public ScreensTest {};
 TEST_F(ResidentResourcesTest, AProgramAtRestKeepsNoPageOfItsResources) {
     const ResourceBytes blob = EmbeddedResourceBlob();
     ASSERT_GT(blob.size, 64u * 1024);
+    ASSERT_GE(MappedPages(blob), 0) << "/proc/self/pagemap cannot be read";
     // Each step reads resources of its own: the title's pictures and the menu bar, the
     // board's, a sound, a dialog's template and previews.
     EXPECT_EQ(MappedPages(blob), 0) << "at rest on the splash";
