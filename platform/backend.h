@@ -58,6 +58,9 @@ public:
         (void)areas;
         Present(screen);
     }
+    // The frame as the display shows it: what the presents so far made of it. The platform
+    // compares a composed screen with it, so that only what really changed goes out.
+    virtual const Canvas& Shown() const = 0;
     // Waits for the next input until `deadline` (milliseconds on Now()); false when none
     // came: the deadline passed, or the wait was otherwise ended early.
     virtual bool WaitEvent(std::uint64_t deadline, InputEvent* event) = 0;

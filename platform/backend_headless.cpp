@@ -25,6 +25,8 @@ public:
         PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
     }
 
+    const Canvas& Shown() const override { return state_.screen; }
+
     // Tests read the whole screen, so the whole frame is kept; the areas are noted.
     void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
         std::lock_guard lock(state_.mutex);

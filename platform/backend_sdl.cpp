@@ -161,6 +161,7 @@ public:
     bool OpenDisplay(std::string* error) override;
     void Present(const Canvas& screen) override;
     void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override;
+    const Canvas& Shown() const override { return frame_; }
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override;
     std::uint64_t Now() override { return SDL_GetTicks64(); }
     void PlaySound(const SoundClip& clip) override;

@@ -69,7 +69,9 @@ namespace {
 
 class WebBackend final : public Backend {
 public:
-    WebBackend() : rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
+    WebBackend()
+        : shown_(SCREEN_WIDTH, FRAME_HEIGHT, 0),
+          rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
         const double seed = web_random_seed();
         if (seed >= 0) SeedRandom(std::uint32_t(seed));
     }
@@ -83,6 +85,8 @@ public:
     void Present(const Canvas& screen) override {
         PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
     }
+
+    const Canvas& Shown() const override { return shown_; }
 
     // Only the changed areas are converted and put on the canvas: a clock tick changes a
     // few characters, and a whole frame costs the page milliseconds each time.
@@ -144,6 +148,7 @@ private:
             for (int x = left; x < right; ++x) {
                 const std::size_t i = std::size_t(y) * SCREEN_WIDTH + std::size_t(x);
                 const std::uint32_t pixel = screen.pixels[i];
+                shown_.pixels[i] = pixel;
                 rgba_[i * 4] = std::uint8_t(pixel >> 16);
                 rgba_[i * 4 + 1] = std::uint8_t(pixel >> 8);
                 rgba_[i * 4 + 2] = std::uint8_t(pixel);
@@ -173,6 +178,7 @@ private:
     // and every second missed still arrives as its own tick, at once.
     void CatchUp(std::uint64_t deadline) { clock_ = std::max(clock_, deadline); }
 
+    Canvas shown_;
     std::vector<std::uint8_t> rgba_;
     std::vector<int> corners_;  // of the areas being presented, four ints each
     std::deque<InputEvent> woken_;

@@ -24,7 +24,6 @@ constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 struct State {
     bool displayOpen = false;
-    Canvas presented;  // what the back end shows
     bool presentedOnce = false;
 };
 
@@ -128,17 +127,18 @@ void ComposeScreen() {
     }
     SetComposing(false, WHOLE_SCREEN);
     const Canvas& screen = ScreenCanvas();
+    Backend& backend = CurrentBackend();
     if (!s.presentedOnce) {
-        CurrentBackend().Present(screen);
-        s.presented = screen;
+        backend.Present(screen);
         s.presentedOnce = true;
         return;
     }
-    // Only what really changed goes out: a repainted area often looks as it did.
+    // Only what really changed goes out: a repainted area often looks as it did. The
+    // areas never overlap, so each is judged against the frame as it was.
     std::vector<Rect> changed;
     for (const Rect& area : areas)
-        if (CopyChangedArea(s.presented, screen, area)) changed.push_back(area);
-    if (!changed.empty()) CurrentBackend().PresentAreas(screen, changed);
+        if (!SameInArea(screen, backend.Shown(), area)) changed.push_back(area);
+    if (!changed.empty()) backend.PresentAreas(screen, changed);
 }
 
 // ---- Windows drawn at once (platform.h) ----------------------------------------------------

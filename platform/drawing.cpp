@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/geometry.h"
 #include "platform/look.h"
@@ -27,6 +28,10 @@ struct SurfaceRecord {
 // Bitmap handles are the resource id above this base: every caller of LoadBitmap with one
 // id shares one decoded image, which lives until the platform shuts down.
 constexpr std::uint32_t BITMAP_HANDLE_BASE = 0x10000;
+// Except pictures of more pixels than this (the splash, the won and lost pictures): each
+// would hold most of a screen's worth of memory for a picture shown once or seldom, so it
+// is decoded when drawn and let go when the composition that drew it ends.
+constexpr int KEPT_PICTURE_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT / 4;
 constexpr Brush WHITE_BRUSH = Brush(1);
 constexpr Instance PROGRAM_INSTANCE = Instance(1);
 
@@ -38,7 +43,8 @@ struct State {
     Rect composeClip = WHOLE_SCREEN;
     std::array<SurfaceRecord, SURFACE_CAPACITY> surfaces;
     std::uint32_t nextSerial = 1;
-    std::map<int, Canvas> bitmaps;
+    std::set<int> bitmapIds;        // every bitmap loaded, by resource id
+    std::map<int, Canvas> bitmaps;  // those decoded now
 };
 
 std::unique_ptr<State> state;
@@ -96,25 +102,27 @@ Rect ComposeClip() {
 }
 
 void SetComposing(bool composing, const Rect& area) {
-    S().composing = composing;
-    S().composeClip = area;
+    State& s = S();
+    s.composing = composing;
+    s.composeClip = area;
+    if (composing) return;
+    std::erase_if(s.bitmaps, [](const auto& entry) {
+        const Canvas& image = entry.second;
+        return image.width * image.height > KEPT_PICTURE_PIXELS;
+    });
 }
 
 // ---- Shapes --------------------------------------------------------------------------
 
-bool CopyChangedArea(Canvas& target, const Canvas& source, const Rect& area) {
-    bool changed = false;
+bool SameInArea(const Canvas& a, const Canvas& b, const Rect& area) {
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::size_t start = std::size_t(y) * source.width + area.left;
-        const auto from = source.pixels.begin() + std::ptrdiff_t(start);
-        const auto to = target.pixels.begin() + std::ptrdiff_t(start);
-        const std::ptrdiff_t count = area.right - area.left;
-        if (!std::equal(from, from + count, to)) {
-            std::copy(from, from + count, to);
-            changed = true;
-        }
+        const std::size_t start = std::size_t(y) * a.width + area.left;
+        const auto row = a.pixels.begin() + std::ptrdiff_t(start);
+        if (!std::equal(row, row + (area.right - area.left),
+                        b.pixels.begin() + std::ptrdiff_t(start)))
+            return false;
     }
-    return changed;
+    return true;
 }
 
 // The part of `canvas` drawing may reach: on the screen, only the area being composed.
@@ -249,14 +257,23 @@ void DrawLabel(Canvas& canvas, const Rect& rect, std::string_view text, TextAlig
 // ---- Bitmaps and resources --------------------------------------------------------------
 
 const Canvas* BitmapPixels(Bitmap bitmap) {
-    const std::uint32_t handle = std::uint32_t(bitmap);
-    if (handle < BITMAP_HANDLE_BASE) return nullptr;
-    auto found = S().bitmaps.find(int(handle - BITMAP_HANDLE_BASE));
-    return found == S().bitmaps.end() ? nullptr : &found->second;
+    const int id = BitmapResourceId(bitmap);
+    if (id == 0) return nullptr;
+    State& s = S();
+    auto found = s.bitmaps.find(id);
+    if (found == s.bitmaps.end()) {
+        auto decoded = LoadBitmapResource(id);
+        if (!decoded) return nullptr;
+        found = s.bitmaps.emplace(id, std::move(decoded->image)).first;
+    }
+    return &found->second;
 }
 
 int BitmapResourceId(Bitmap bitmap) {
-    return BitmapPixels(bitmap) ? int(std::uint32_t(bitmap) - BITMAP_HANDLE_BASE) : 0;
+    const std::uint32_t handle = std::uint32_t(bitmap);
+    if (handle < BITMAP_HANDLE_BASE) return 0;
+    const int id = int(handle - BITMAP_HANDLE_BASE);
+    return S().bitmapIds.count(id) ? id : 0;
 }
 
 bool BrushColour(Brush brush, std::uint32_t* colour) {
@@ -272,9 +289,10 @@ Instance ProgramInstance() {
 Bitmap LoadBitmap(Instance, int id) {
     if (id <= 0 || id > 0xFFFF) return Bitmap::NONE;
     State& s = S();
-    if (!s.bitmaps.count(id)) {
+    if (!s.bitmapIds.count(id)) {
         auto decoded = LoadBitmapResource(id);
         if (!decoded) return Bitmap::NONE;
+        s.bitmapIds.insert(id);
         s.bitmaps.emplace(id, std::move(decoded->image));
     }
     return Bitmap(BITMAP_HANDLE_BASE + std::uint32_t(id));
@@ -298,7 +316,7 @@ Brush GetStockBrush(int stockObject) {
 
 bool DeleteBitmap(Bitmap bitmap) {
     // Bitmaps are shared by id and kept: deleting one is a no-op callers may rely on.
-    return BitmapPixels(bitmap) != nullptr;
+    return BitmapResourceId(bitmap) != 0;
 }
 
 // ---- Surfaces ---------------------------------------------------------------------------

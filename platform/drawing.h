@@ -22,8 +22,8 @@ void SetComposing(bool composing, const Rect& area);
 // The colour of a brush handle; false for none.
 bool BrushColour(Brush brush, std::uint32_t* colour);
 
-// Copies the area from `source` to `target`; false when they were already the same there.
-bool CopyChangedArea(Canvas& target, const Canvas& source, const Rect& area);
+// Whether two canvases of one size hold the same pixels in the area.
+bool SameInArea(const Canvas& a, const Canvas& b, const Rect& area);
 void FillRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const Rect& clip);
 void FrameRect(Canvas& canvas, const Rect& rect, std::uint32_t colour, const Rect& clip);
 // A face raised 1 px: black outline, light face, white upper-left and grey lower-right edges.
@@ -46,6 +46,7 @@ void DrawLabel(Canvas& canvas, const Rect& rect, std::string_view text, TextAlig
                std::uint32_t colour, const Rect& clip, bool bold = false);
 
 // The decoded pixels of a bitmap handle, or nullptr; and its resource id (0 for none).
+// A large picture's pixels last only until the composition under way ends.
 const Canvas* BitmapPixels(Bitmap bitmap);
 int BitmapResourceId(Bitmap bitmap);
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/resources.h"
 #include "platform/window_table.h"
 
 namespace {
@@ -233,6 +234,7 @@ bool GetMessage(Message* message) {
             continue;
         }
         s.composeRounds = 0;
+        ReleaseResourcePages();
         InputEvent event;
         const bool input = CurrentBackend().WaitEvent(NextDeadline(), &event);
         if (input) HandleInput(event);

@@ -2,7 +2,13 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#ifndef __EMSCRIPTEN__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "platform/byte_reader.h"
 
@@ -38,11 +44,23 @@ struct Entry {
     ResourceBytes bytes;
 };
 
-// The blob the readers read: the embedded one unless a fuzzer or test chose another.
-ResourceBytes chosenBlob;
+struct State {
+    // The blob the readers read: the embedded one unless a fuzzer or test chose another.
+    ResourceBytes chosenBlob;
+    // Whether a reader went into the embedded blob since its pages were last let go.
+    bool embeddedTouched = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
 
 ResourceBytes CurrentBlob() {
-    return chosenBlob ? chosenBlob : EmbeddedResourceBlob();
+    State& s = S();
+    if (s.chosenBlob) return s.chosenBlob;
+    s.embeddedTouched = true;
+    return EmbeddedResourceBlob();
 }
 
 // Visits every record of the .res blob until `visit` returns true.
@@ -167,7 +185,25 @@ ResourceBytes EmbeddedResourceBlob() {
 }
 
 void UseResourceBlob(ResourceBytes blob) {
-    chosenBlob = blob;
+    S().chosenBlob = blob;
+}
+
+void ReleaseResourcePages() {
+    State& s = S();
+    if (!s.embeddedTouched) return;
+    s.embeddedTouched = false;
+#ifndef __EMSCRIPTEN__
+    // The blob is part of the executable's read-only image: its pages are clean copies of
+    // the file, so dropping them from the process loses nothing, and a later reader maps
+    // them again from the page cache. Whole pages inside the blob only: the program's own
+    // constants may share the pages at its ends.
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first =
+        (reinterpret_cast<std::uintptr_t>(embedded_resources_start) + page - 1) & ~(page - 1);
+    const std::uintptr_t last =
+        reinterpret_cast<std::uintptr_t>(embedded_resources_end) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#endif
 }
 
 ResourceBytes FindResource(std::uint16_t type, std::uint16_t id) {

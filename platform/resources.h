@@ -30,6 +30,11 @@ struct ResourceBytes {
 // The .res blob linked into the executable (see embed_resources.S).
 ResourceBytes EmbeddedResourceBlob();
 
+// Lets go of the embedded blob's pages that readers touched since the last call, so that
+// a program at rest keeps only what it decoded. Cheap when nothing was read; the loop
+// calls it before it sleeps.
+void ReleaseResourcePages();
+
 // Points every reader below at another blob in the same layout (a fuzzer's input, say);
 // empty bytes go back to the embedded one.
 void UseResourceBlob(ResourceBytes blob);

@@ -78,6 +78,12 @@ TEST_F(WholeGameTest, AWonGameEndsOnTheWonPictureThenTheBoardKeepsItsFinalPositi
     const std::string finalTime = ElapsedText();
     EXPECT_EQ(finalTime, "00:02");
 
+    // The picture is decoded again for each composition that draws it: painted anew, the
+    // screen comes out as it was.
+    const std::vector<std::uint32_t> won = session().Screen();
+    Call([] { InvalidateRect(headless::FrontWindow(), nullptr, true); });
+    EXPECT_EQ(session().Screen(), won);
+
     // OK leaves the final position; taps change nothing until a new game.
     const std::string finalBoard = BoardMarks();
     PressOk();
