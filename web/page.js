@@ -121,16 +121,26 @@
     }
   }
 
+  // Puts the canvas's box exactly on the placed device pixels. Layout rounds a box's
+  // place and size to 1/64 of a CSS pixel, which at most ratios falls between device
+  // pixels (170.667 CSS pixels become 170.656: a row of the screen shown a device pixel
+  // short); a transform keeps exact numbers. The box is the frame's size in CSS pixels,
+  // scaled to the placed size.
+  function putOnDevicePixels(ratio) {
+    canvas.style.width = `${SCREEN_WIDTH}px`;
+    canvas.style.height = `${FRAME_HEIGHT}px`;
+    canvas.style.transform =
+      `translate(${Math.max(0, place.left) / ratio}px, ${Math.max(0, place.top) / ratio}px) ` +
+      `scale(${place.width / SCREEN_WIDTH / ratio}, ${place.height / FRAME_HEIGHT / ratio})`;
+  }
+
   // Sizes the screen to the page's box in device pixels, as the browser reports it
   // exactly: CSS pixels times the ratio land on fractions of device pixels, which would
   // make a row or column of the screen a device pixel short.
   function fit(deviceWidth, deviceHeight) {
     const ratio = window.devicePixelRatio || 1;
     place = placeScreen(deviceWidth, deviceHeight);
-    canvas.style.width = `${place.width / ratio}px`;
-    canvas.style.height = `${place.height / ratio}px`;
-    canvas.style.left = `${Math.max(0, place.left) / ratio}px`;
-    canvas.style.top = `${Math.max(0, place.top) / ratio}px`;
+    putOnDevicePixels(ratio);
     status.scale = place.scale;
     status.whole = place.whole;
     draw();
