@@ -78,19 +78,27 @@
   let frame = null;
   let place = null;
 
-  // The canvas's own pixels are the device pixels it covers, so that nothing is scaled
-  // again by the browser. A whole factor repeats every pixel exactly; between factors
-  // each pixel is first repeated to the next whole factor and that is smoothed down
-  // ("sharp bilinear"): crisp edges, at most one device pixel of blend, no uneven rows.
+  // The canvas's own size: at a whole factor the frame itself, which the browser repeats
+  // to the device pixels it covers (image-rendering: pixelated), so that a clock tick
+  // hands the compositor 240 × 344 pixels, not millions; between factors the device
+  // pixels it covers, so that nothing is scaled again by the browser.
+  function canvasSize() {
+    return place.whole ? { width: SCREEN_WIDTH, height: FRAME_HEIGHT }
+                       : { width: place.width, height: place.height };
+  }
+
+  // Between factors each pixel is first repeated to the next whole factor and that is
+  // smoothed down ("sharp bilinear"): crisp edges, at most one device pixel of blend, no
+  // uneven rows.
   function draw() {
     if (!context || !place) return;
-    if (canvas.width !== place.width || canvas.height !== place.height) {
-      canvas.width = place.width;
-      canvas.height = place.height;
+    const size = canvasSize();
+    if (canvas.width !== size.width || canvas.height !== size.height) {
+      canvas.width = size.width;
+      canvas.height = size.height;
     }
     if (place.whole) {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frameCanvas, 0, 0, place.width, place.height);
+      context.drawImage(frameCanvas, 0, 0);
       return;
     }
     const width = SCREEN_WIDTH * place.scale;
@@ -107,17 +115,15 @@
   }
 
   function drawAreas(areas) {
-    if (!context || !place || !place.whole || canvas.width !== place.width ||
-        canvas.height !== place.height) {
+    if (!context || !place || !place.whole || canvas.width !== SCREEN_WIDTH ||
+        canvas.height !== FRAME_HEIGHT) {
       draw();
       return;
     }
-    context.imageSmoothingEnabled = false;
-    const scale = place.scale;
     for (let i = 0; i + 3 < areas.length; i += 4) {
       const [left, top, right, bottom] = areas.subarray(i, i + 4);
-      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left * scale,
-                        top * scale, (right - left) * scale, (bottom - top) * scale);
+      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left, top,
+                        right - left, bottom - top);
     }
   }
 

@@ -61,7 +61,8 @@ test('the screen fills a phone held either way', async () => {
         const layout = await layoutOf(page);
         const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b),
                                           [viewport.width * 3, viewport.height * 3]);
-        assert.deepEqual(layout.device, { width: place.width, height: place.height });
+        assert.deepEqual(layout.device, place.whole ? { width: WIDTH, height: HEIGHT }
+                                                    : { width: place.width, height: place.height });
         assert.ok(Math.abs(layout.css.width * 3 - place.width) < 0.05, `${layout.css.width} CSS px`);
         assert.ok(Math.abs(layout.css.left * 3 - place.left) < 0.05);
         assert.ok(Math.abs(layout.css.top * 3 - place.top) < 0.05);
