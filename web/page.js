@@ -179,8 +179,16 @@
     byCssPixels();  // at once, not a frame later
   }
 
+  // The screen's canvas is drawn to "desynchronized": the browser may show its changes
+  // without waiting for the rest of the page's next frame, which in chromium halves the
+  // work of a clock tick (the page is otherwise still). Pixels are the same either way;
+  // a browser without the hint ignores it.
+  function screenContext() {
+    return canvas.getContext('2d', { alpha: false, desynchronized: true });
+  }
+
   function openDisplay() {
-    context = canvas.getContext('2d', { alpha: false });
+    context = screenContext();
     if (!context || !frameContext || !enlargedContext) return false;
     frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
     frame.data.fill(255);  // opaque, should a first frame come in parts
