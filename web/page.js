@@ -180,9 +180,10 @@
   }
 
   // The screen's canvas is drawn to "desynchronized": the browser may show its changes
-  // without waiting for the rest of the page's next frame, which in chromium halves the
-  // work of a clock tick (the page is otherwise still). Pixels are the same either way;
-  // a browser without the hint ignores it.
+  // without waiting for the rest of the page's next frame, which in chromium cuts about
+  // a third of the page's work at rest mid-game, a clock tick a second (the page is
+  // otherwise still). Pixels are the same either way; a browser without the hint ignores
+  // it.
   function screenContext() {
     return canvas.getContext('2d', { alpha: false, desynchronized: true });
   }
