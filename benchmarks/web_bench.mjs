@@ -8,7 +8,8 @@
 //   beside it, its floor: the program downloaded, compiled and ready to run;
 // - tap to the changed frame: from the pointer event to the frame it changed;
 // - the page at rest: CPU and context switches a second of the renderer processes, on the
-//   title screen and mid-game (the clock ticking), beside an empty page's.
+//   title screen and mid-game (the clock ticking), beside an empty page's and beside a page
+//   that only ticks a clock-sized area of a canvas as the game draws its screen.
 // Each figure is printed with the load average when it was taken: the machine may be busy.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -142,13 +143,34 @@ async function atRest() {
   };
 }
 
-const rest = { 'empty page (floor)': [], 'title screen': [], 'mid-game, clock running': [] };
+// The floor under a ticking clock: a page that does nothing but change a clock-sized area
+// (44 × 13) of a 240 × 344 canvas once a second, shown at the game's size and drawn as the
+// game draws it (pixelated, desynchronized), with no program, no sound and no input.
+const TICKING_FLOOR = `<!doctype html><body style="margin:0;background:#2b2b2b">
+<canvas width="240" height="344" style="position:absolute;left:0;top:0;width:240px;height:344px;
+  image-rendering:pixelated;transform-origin:0 0;transform:translate(6px,170.6667px) scale(1.6667)"></canvas>
+<script>
+const screen = document.querySelector('canvas').getContext('2d', { alpha: false, desynchronized: true });
+let second = 0;
+screen.fillStyle = '#fff';
+screen.fillRect(0, 0, 240, 344);
+setInterval(() => {
+  screen.fillStyle = second++ % 2 ? '#000' : '#fff';
+  screen.fillRect(173, 36, 44, 13);
+}, 1000);
+</script>`;
+
+const rest = { 'empty page (floor)': [], 'a ticking canvas (floor)': [], 'title screen': [],
+               'mid-game, clock running': [] };
 for (let run = 0; run < IDLE_RUNS; ++run) {
   for (const state of Object.keys(rest)) {
     const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
     const page = await context.newPage();
     if (state.startsWith('empty')) {
       await page.goto(`${server.url}empty-page-floor`);  // a 404 page: a document and no script
+    } else if (state.startsWith('a ticking')) {
+      await page.goto(`${server.url}ticking-floor`);
+      await page.setContent(TICKING_FLOOR);
     } else {
       await page.goto(server.url);
       await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);

@@ -78,19 +78,27 @@
   let frame = null;
   let place = null;
 
-  // The canvas's own pixels are the device pixels it covers, so that nothing is scaled
-  // again by the browser. A whole factor repeats every pixel exactly; between factors
-  // each pixel is first repeated to the next whole factor and that is smoothed down
-  // ("sharp bilinear"): crisp edges, at most one device pixel of blend, no uneven rows.
+  // The canvas's own size: at a whole factor the frame itself, which the browser repeats
+  // to the device pixels it covers (image-rendering: pixelated), so that a clock tick
+  // hands the compositor 240 × 344 pixels, not millions; between factors the device
+  // pixels it covers, so that nothing is scaled again by the browser.
+  function canvasSize() {
+    return place.whole ? { width: SCREEN_WIDTH, height: FRAME_HEIGHT }
+                       : { width: place.width, height: place.height };
+  }
+
+  // Between factors each pixel is first repeated to the next whole factor and that is
+  // smoothed down ("sharp bilinear"): crisp edges, at most one device pixel of blend, no
+  // uneven rows.
   function draw() {
     if (!context || !place) return;
-    if (canvas.width !== place.width || canvas.height !== place.height) {
-      canvas.width = place.width;
-      canvas.height = place.height;
+    const size = canvasSize();
+    if (canvas.width !== size.width || canvas.height !== size.height) {
+      canvas.width = size.width;
+      canvas.height = size.height;
     }
     if (place.whole) {
-      context.imageSmoothingEnabled = false;
-      context.drawImage(frameCanvas, 0, 0, place.width, place.height);
+      context.drawImage(frameCanvas, 0, 0);
       return;
     }
     const width = SCREEN_WIDTH * place.scale;
@@ -107,18 +115,29 @@
   }
 
   function drawAreas(areas) {
-    if (!context || !place || !place.whole || canvas.width !== place.width ||
-        canvas.height !== place.height) {
+    if (!context || !place || !place.whole || canvas.width !== SCREEN_WIDTH ||
+        canvas.height !== FRAME_HEIGHT) {
       draw();
       return;
     }
-    context.imageSmoothingEnabled = false;
-    const scale = place.scale;
     for (let i = 0; i + 3 < areas.length; i += 4) {
       const [left, top, right, bottom] = areas.subarray(i, i + 4);
-      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left * scale,
-                        top * scale, (right - left) * scale, (bottom - top) * scale);
+      context.drawImage(frameCanvas, left, top, right - left, bottom - top, left, top,
+                        right - left, bottom - top);
     }
+  }
+
+  // Puts the canvas's box exactly on the placed device pixels. Layout rounds a box's
+  // place and size to 1/64 of a CSS pixel, which at most ratios falls between device
+  // pixels (170.667 CSS pixels become 170.656: a row of the screen shown a device pixel
+  // short); a transform keeps exact numbers. The box is the frame's size in CSS pixels,
+  // scaled to the placed size.
+  function putOnDevicePixels(ratio) {
+    canvas.style.width = `${SCREEN_WIDTH}px`;
+    canvas.style.height = `${FRAME_HEIGHT}px`;
+    canvas.style.transform =
+      `translate(${Math.max(0, place.left) / ratio}px, ${Math.max(0, place.top) / ratio}px) ` +
+      `scale(${place.width / SCREEN_WIDTH / ratio}, ${place.height / FRAME_HEIGHT / ratio})`;
   }
 
   // Sizes the screen to the page's box in device pixels, as the browser reports it
@@ -127,10 +146,7 @@
   function fit(deviceWidth, deviceHeight) {
     const ratio = window.devicePixelRatio || 1;
     place = placeScreen(deviceWidth, deviceHeight);
-    canvas.style.width = `${place.width / ratio}px`;
-    canvas.style.height = `${place.height / ratio}px`;
-    canvas.style.left = `${Math.max(0, place.left) / ratio}px`;
-    canvas.style.top = `${Math.max(0, place.top) / ratio}px`;
+    putOnDevicePixels(ratio);
     status.scale = place.scale;
     status.whole = place.whole;
     draw();
@@ -163,8 +179,17 @@
     byCssPixels();  // at once, not a frame later
   }
 
+  // The screen's canvas is drawn to "desynchronized": the browser may show its changes
+  // without waiting for the rest of the page's next frame, which in chromium cuts about
+  // a third of the page's work at rest mid-game, a clock tick a second (the page is
+  // otherwise still). Pixels are the same either way; a browser without the hint ignores
+  // it.
+  function screenContext() {
+    return canvas.getContext('2d', { alpha: false, desynchronized: true });
+  }
+
   function openDisplay() {
-    context = canvas.getContext('2d', { alpha: false });
+    context = screenContext();
     if (!context || !frameContext || !enlargedContext) return false;
     frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
     frame.data.fill(255);  // opaque, should a first frame come in parts

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { HEIGHT, WIDTH, canvasPixels, differingPixels, drag, expected, openGame, plan,
-         screenshot, serveAndLaunchForFile, settle, tap, tapAll, waitForFrame } from './harness.mjs';
+         screenshot, serveAndLaunchForFile, settle, shownPixels, tap, tapAll,
+         waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -60,7 +61,8 @@ test('the screen fills a phone held either way', async () => {
         const layout = await layoutOf(page);
         const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b),
                                           [viewport.width * 3, viewport.height * 3]);
-        assert.deepEqual(layout.device, { width: place.width, height: place.height });
+        assert.deepEqual(layout.device, place.whole ? { width: WIDTH, height: HEIGHT }
+                                                    : { width: place.width, height: place.height });
         assert.ok(Math.abs(layout.css.width * 3 - place.width) < 0.05, `${layout.css.width} CSS px`);
         assert.ok(Math.abs(layout.css.left * 3 - place.left) < 0.05);
         assert.ok(Math.abs(layout.css.top * 3 - place.top) < 0.05);
@@ -114,34 +116,54 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
   });
 }
 
-test('at a whole factor every device pixel is its screen pixel, as before', async () => {
-  const { context, page } = await openGame(shared.browser, shared.server.url,
-    { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
-  try {
-    await tapAll(page, [SPLASH, GAME_MENU]);
-    const screen = expected([SPLASH, GAME_MENU]).pixels;
-    const mismatches = await page.evaluate(([screen, WIDTH, HEIGHT]) => {
-      const canvas = document.getElementById('screen');
-      if (canvas.width !== WIDTH * 3 || canvas.height !== HEIGHT * 3) return -1;
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let count = 0;
-      for (let y = 0; y < canvas.height; ++y) {
-        for (let x = 0; x < canvas.width; ++x) {
-          const i = (y * canvas.width + x) * 4;
-          const shown = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-          const sx = Math.floor(x / 3), sy = Math.floor(y / 3);
+// What the player sees, as the browser composes it, on exactly the placed device pixels
+// at ratios whole or not: at a whole factor the canvas is the frame itself and every
+// screen pixel is repeated to exactly `scale` device pixels each way; between factors the
+// canvas is shown as it is, a device pixel for each of its pixels.
+for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
+                                             [{ width: 412, height: 915 }, 3],
+                                             [{ width: 366, height: 800 }, 2.625],
+                                             [{ width: 390, height: 844 }, 3]]) {
+  const name = `${viewport.width}x${viewport.height} × ${deviceScaleFactor}`;
+  test(`at ${name} every device pixel shown is where it belongs`, async () => {
+    const { context, page } = await openGame(shared.browser, shared.server.url,
+      { viewport, deviceScaleFactor });
+    try {
+      await tapAll(page, [SPLASH, GAME_MENU]);
+      const screen = expected([SPLASH, GAME_MENU]).pixels;
+      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(w, h),
+        [Math.round(viewport.width * deviceScaleFactor), Math.round(viewport.height * deviceScaleFactor)]);
+      const canvas = place.whole ? null : await page.evaluate(() => {
+        const element = document.getElementById('screen');
+        const data = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
+        return Array.from({ length: data.length / 4 },
+                          (_, i) => (data[i * 4] << 16) | (data[i * 4 + 1] << 8) | data[i * 4 + 2]);
+      });
+      const shown = await shownPixels(page);
+      let mismatches = 0;
+      for (let y = 0; y < place.height; ++y) {
+        for (let x = 0; x < place.width; ++x) {
+          const sx = Math.floor(x / place.scale), sy = Math.floor(y / place.scale);
           // The clock label counts real time here.
           if (sx >= 170 && sy >= 30 && sy <= 52) continue;
-          if (shown !== screen[sy * WIDTH + sx]) ++count;
+          const wanted = place.whole ? screen[sy * WIDTH + sx] : canvas[y * place.width + x];
+          if (shown.pixels[(place.top + y) * shown.width + place.left + x] !== wanted) ++mismatches;
         }
       }
-      return count;
-    }, [screen, WIDTH, HEIGHT]);
-    assert.equal(mismatches, 0);
-  } finally {
-    await context.close();
-  }
-});
+      assert.equal(mismatches, 0, `of ${place.width} x ${place.height} device pixels`);
+      // Nothing of the frame beside it: the page's background at its four sides.
+      const background = 0x2b2b2b;
+      for (const [x, y] of [[place.left - 1, place.top + 10], [place.left + place.width, place.top + 10],
+                            [place.left + 10, place.top - 1], [place.left + 10, place.top + place.height]]) {
+        if (x >= 0 && y >= 0 && x < shown.width && y < shown.height) {
+          assert.equal(shown.pixels[y * shown.width + x], background, `at ${x}, ${y}`);
+        }
+      }
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 // The won game's plan is taps: on the board, a marble's then its hole's. Those pairs
 // become drags; the rest stay taps.

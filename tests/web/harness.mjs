@@ -8,6 +8,7 @@ import { mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -164,6 +165,55 @@ export async function canvasPixels(page) {
     }
     return pixels;
   }, [WIDTH, HEIGHT]);
+}
+
+// An 8-bit RGB or RGBA PNG (as the browser's screenshots are) as { width, height, pixels }:
+// 0xRRGGBB numbers row by row.
+export function readPng(bytes) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('unexpected PNG');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = y * stride;
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? rows[out + i - channels] : 0;
+      const b = y > 0 ? rows[out - stride + i] : 0;
+      const c = y > 0 && i >= channels ? rows[out - stride + i - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a
+        : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      rows[out + i] = line[i] + [0, a, b, (a + b) >> 1, paeth][filter];
+    }
+  }
+  const pixels = new Array(width * height);
+  for (let i = 0; i < width * height; ++i) {
+    pixels[i] = (rows[i * channels] << 16) | (rows[i * channels + 1] << 8) | rows[i * channels + 2];
+  }
+  return { width, height, pixels };
+}
+
+// What the page shows, as the browser composes it: the whole view in device pixels.
+export async function shownPixels(page) {
+  return readPng(await page.screenshot({ scale: 'device' }));
 }
 
 function readBmp(path) {

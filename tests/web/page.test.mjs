@@ -3,7 +3,7 @@
 // clearly, instead of staying blank, when WebAssembly is missing or a file fails to load.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { HEIGHT, SEED, canvasPixels, differingPixels, expected, openGame, screenshot,
+import { HEIGHT, SEED, WIDTH, canvasPixels, differingPixels, expected, openGame, screenshot,
          serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
@@ -44,8 +44,10 @@ for (const { name, ...options } of VIEWPORTS) {
                                         [layout.viewWidth, layout.viewHeight]);
       assert.ok(Math.abs(layout.width - place.width) < 0.05, `width ${layout.width} device px`);
       assert.ok(Math.abs(layout.height - place.height) < 0.05, `height ${layout.height} device px`);
-      assert.deepEqual(layout.canvas, { width: place.width, height: place.height },
-                       'a canvas pixel for each device pixel');
+      // At a whole factor the frame itself, which the browser repeats; between factors a
+      // canvas pixel for each device pixel.
+      assert.deepEqual(layout.canvas, place.whole ? { width: WIDTH, height: HEIGHT }
+                                                  : { width: place.width, height: place.height });
       // As large as fits: it meets two opposite sides, or nearly, at a whole factor.
       assert.ok(place.width > 0.95 * layout.viewWidth || place.height > 0.95 * layout.viewHeight);
       assert.ok(Math.abs(layout.left - place.left) < 0.05);
