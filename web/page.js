@@ -179,17 +179,8 @@
     byCssPixels();  // at once, not a frame later
   }
 
-  // The screen's canvas is drawn to "desynchronized": the browser may show its changes
-  // without waiting for the rest of the page's next frame, which in chromium cuts about
-  // a third of the page's work at rest mid-game, a clock tick a second (the page is
-  // otherwise still). Pixels are the same either way; a browser without the hint ignores
-  // it.
-  function screenContext() {
-    return canvas.getContext('2d', { alpha: false, desynchronized: true });
-  }
-
   function openDisplay() {
-    context = screenContext();
+    context = canvas.getContext('2d', { alpha: false });
     if (!context || !frameContext || !enlargedContext) return false;
     frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
     frame.data.fill(255);  // opaque, should a first frame come in parts
