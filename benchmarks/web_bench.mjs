@@ -145,12 +145,12 @@ async function atRest() {
 
 // The floor under a ticking clock: a page that does nothing but change a clock-sized area
 // (44 × 13) of a 240 × 344 canvas once a second, shown at the game's size and drawn as the
-// game draws it (pixelated, desynchronized), with no program, no sound and no input.
+// game draws it (pixelated), with no program, no sound and no input.
 const TICKING_FLOOR = `<!doctype html><body style="margin:0;background:#2b2b2b">
 <canvas width="240" height="344" style="position:absolute;left:0;top:0;width:240px;height:344px;
   image-rendering:pixelated;transform-origin:0 0;transform:translate(6px,170.6667px) scale(1.6667)"></canvas>
 <script>
-const screen = document.querySelector('canvas').getContext('2d', { alpha: false, desynchronized: true });
+const screen = document.querySelector('canvas').getContext('2d', { alpha: false });
 let second = 0;
 screen.fillStyle = '#fff';
 screen.fillRect(0, 0, 240, 344);
