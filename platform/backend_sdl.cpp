@@ -95,8 +95,12 @@ constexpr int AUDIO_WANTED_RATE = 11025;
 constexpr int AUDIO_WANTED_CHANNELS = 1;
 constexpr int AUDIO_BUFFER_FRAMES = 128;  // 11.6 ms: short, so that a tap's sound follows the tap
 // How long the device stays open after the last clip has played: the device's own
-// buffers play out meanwhile, and the sounds of a player tapping along reuse it.
-constexpr std::uint64_t AUDIO_KEEP_MS = 2000;
+// buffers play out meanwhile, and the sounds of a player tapping along reuse it. As
+// measured on SDL's disk driver, an open device's thread costs about 1.5 ms of CPU a
+// second and closing and opening it again about 0.5 ms: half a second keeps it through
+// quick taps without paying for seconds of silence between the moves of a player who
+// thinks before each.
+constexpr std::uint64_t AUDIO_KEEP_MS = 500;
 // After a failed attempt to open a device, sounds stay silent for this long before the
 // next attempt: a headset plugged in later is found, without retrying on every tap.
 constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
