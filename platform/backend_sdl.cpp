@@ -83,23 +83,17 @@ void KeepDefaultSignals() {
 // second, and a puzzle left open should cost nothing while it waits. Each clip is
 // converted to the device's format once and kept. SDL_BuildAudioCVT rather than
 // SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
-//
-// While open, the device's thread wakes every period to copy a buffer and hand it on,
-// sound or silence, and the more bytes a period moves the more each wake costs. The clips
-// are 8-bit mono at 11,025 or 8,000 samples a second, so the device is asked for mono at
-// the higher of those rates: the 11 kHz clips play sample for sample, the 8 kHz ones are
-// resampled once, and a period moves a sixteenth of what 44.1 kHz stereo would. 16 bits,
-// so that resampling keeps its precision. Our own callback feeds the device from the kept
-// clip: SDL's queue would copy each clip again and take its own lock every period.
+// While open, its thread wakes every period to hand on a buffer, sound or silence. The
+// clips are 8-bit mono at 11,025 or 8,000 Hz, so the device is asked for mono at the
+// higher rate (16 bits, for the 8 kHz clips' resampling): the 11 kHz clips play sample
+// for sample and each wake moves a sixteenth of 44.1 kHz stereo's bytes. Our callback
+// feeds it from the kept clip, which SDL's queue would copy again and lock every period.
 constexpr int AUDIO_WANTED_RATE = 11025;
 constexpr int AUDIO_WANTED_CHANNELS = 1;
 constexpr int AUDIO_BUFFER_FRAMES = 128;  // 11.6 ms: short, so that a tap's sound follows the tap
-// How long the device stays open after the last clip has played: the device's own
-// buffers play out meanwhile, and the sounds of a player tapping along reuse it. As
-// measured on SDL's disk driver, an open device's thread costs about 1.5 ms of CPU a
-// second and closing and opening it again about 0.5 ms: half a second keeps it through
-// quick taps without paying for seconds of silence between the moves of a player who
-// thinks before each.
+// How long the device stays open after the last clip has played, for the sounds of a
+// player tapping along. On SDL's disk driver an open device costs about 1.5 ms of CPU a
+// second, closing and reopening it about 0.5 ms: not worth seconds of silence.
 constexpr std::uint64_t AUDIO_KEEP_MS = 500;
 // After a failed attempt to open a device, sounds stay silent for this long before the
 // next attempt: a headset plugged in later is found, without retrying on every tap.
@@ -229,11 +223,9 @@ private:
     bool audioFailedOnce_ = false;
     std::uint64_t audioRetryAt_ = 0;  // no device: silent until then
     SDL_AudioSpec audioSpec_{};       // the format the kept clips are converted to
-    // What the device's thread plays: read and written only under SDL's device lock.
-    struct AudioVoice {
+    struct AudioVoice {  // what the device's thread plays; only under SDL's device lock
         const Uint8* samples = nullptr;  // a kept converted clip
-        std::size_t size = 0;
-        std::size_t played = 0;
+        std::size_t size = 0, played = 0;
         Uint8 silence = 0;
     };
     AudioVoice voice_;
