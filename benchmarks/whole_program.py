@@ -40,8 +40,11 @@ SETTLE_S = 1.5      # after a step, before measuring
 TAPS = 100
 TAP_INTERVAL_S = 0.1
 LATENCY_TAPS = 10
-DEVICE_BYTES_PER_S = 44100 * 2 * 2  # the game asks for 44.1 kHz 16-bit stereo; disk grants it
-AUDIO_REST_S = 3.5  # the game keeps its sound device 2 s after a sound, then closes it
+DEVICE_FRAME_BYTES = 2  # the game asks for 11,025 Hz 16-bit mono; disk grants it
+DEVICE_BYTES_PER_S = 11025 * DEVICE_FRAME_BYTES
+# The game keeps its sound device 0.5 s after a sound, then closes it; the longest sound a
+# tap on a marble makes lasts 0.48 s.
+AUDIO_REST_S = 1.5
 
 # ---- X, through ctypes: finding windows, reading pixels, clicking (XTest) ----------------
 
@@ -353,7 +356,8 @@ def game_run(game, env, display, seconds, audio_file):
                         if sound < len(data):
                             delays.append(((opened - tapped) * 1000,
                                            (opened - tapped) * 1000 +
-                                           (sound - sound % 4) * 1000 / DEVICE_BYTES_PER_S))
+                                           (sound - sound % DEVICE_FRAME_BYTES) * 1000 /
+                                           DEVICE_BYTES_PER_S))
                             break
                     time.sleep(0.0005)
             result["open_ms"] = statistics.median(d[0] for d in delays) if delays else float("nan")

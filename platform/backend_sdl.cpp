@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -79,16 +80,21 @@ void KeepDefaultSignals() {
 // The audio device is opened at a format of the system's liking when a clip starts and
 // closed, with SDL's whole audio subsystem, once the player rests: an open device has a
 // thread feeding it silence and SDL's ALSA driver polls for new cards ten times a
-// second, and a puzzle left open should cost nothing while it waits. Between taps a few
-// seconds apart it stays open, as making and ending its thread for each sound costs more. Each clip is
+// second, and a puzzle left open should cost nothing while it waits. Each clip is
 // converted to the device's format once and kept. SDL_BuildAudioCVT rather than
 // SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
-constexpr int AUDIO_WANTED_RATE = 44100;
-constexpr int AUDIO_WANTED_CHANNELS = 2;
-constexpr int AUDIO_BUFFER_FRAMES = 512;  // short, so that a tap's sound follows the tap
-// How long the device stays open after the last clip has left the queue: the device's
-// own buffers play out meanwhile, and the sounds of a player tapping along reuse it.
-constexpr std::uint64_t AUDIO_KEEP_MS = 2000;
+// While open, its thread wakes every period to hand on a buffer, sound or silence. The
+// clips are 8-bit mono at 11,025 or 8,000 Hz, so the device is asked for mono at the
+// higher rate (16 bits, for the 8 kHz clips' resampling): the 11 kHz clips play sample
+// for sample and each wake moves a sixteenth of 44.1 kHz stereo's bytes. Our callback
+// feeds it from the kept clip, which SDL's queue would copy again and lock every period.
+constexpr int AUDIO_WANTED_RATE = 11025;
+constexpr int AUDIO_WANTED_CHANNELS = 1;
+constexpr int AUDIO_BUFFER_FRAMES = 128;  // 11.6 ms: short, so that a tap's sound follows the tap
+// How long the device stays open after the last clip has played, for the sounds of a
+// player tapping along. On SDL's disk driver an open device costs about 1.5 ms of CPU a
+// second, closing and reopening it about 0.5 ms: not worth seconds of silence.
+constexpr std::uint64_t AUDIO_KEEP_MS = 500;
 // After a failed attempt to open a device, sounds stay silent for this long before the
 // next attempt: a headset plugged in later is found, without retrying on every tap.
 constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
@@ -186,6 +192,8 @@ private:
     std::uint64_t AudioDeadline(std::uint64_t deadline);
     std::uint64_t AudioMilliseconds(std::size_t bytes) const;
     const std::vector<Uint8>& ConvertedSamples(const SoundClip& clip);
+    void SetVoice(const std::vector<Uint8>* samples);
+    static void FeedAudio(void* backend, Uint8* stream, int length);
 
     std::uint32_t startedSubsystems_ = 0;  // what this back end must quit again
     SDL_Window* window_ = nullptr;
@@ -210,11 +218,17 @@ private:
     bool eventsStarted_ = false;
     Uint32 wakeEventType_ = 0;
 
-    SDL_AudioDeviceID audioDevice_ = 0;  // open only while a clip plays
+    SDL_AudioDeviceID audioDevice_ = 0;  // open while clips come close together
     std::uint64_t audioCheckAt_ = 0;     // when to look whether the clip has ended
     bool audioFailedOnce_ = false;
     std::uint64_t audioRetryAt_ = 0;  // no device: silent until then
     SDL_AudioSpec audioSpec_{};       // the format the kept clips are converted to
+    struct AudioVoice {  // what the device's thread plays; only under SDL's device lock
+        const Uint8* samples = nullptr;  // a kept converted clip
+        std::size_t size = 0, played = 0;
+        Uint8 silence = 0;
+    };
+    AudioVoice voice_;
     struct ConvertedClip {
         std::size_t sourceSize = 0;
         std::vector<Uint8> samples;
@@ -636,6 +650,8 @@ bool SdlBackend::StartAudio() {
         wanted.format = AUDIO_S16SYS;
         wanted.channels = AUDIO_WANTED_CHANNELS;
         wanted.samples = AUDIO_BUFFER_FRAMES;
+        wanted.callback = FeedAudio;
+        wanted.userdata = this;
         // Whatever the device prefers: clips are converted to it, so SDL need not convert
         // behind our back (through the stream that drops frames).
         audioDevice_ =
@@ -663,8 +679,9 @@ bool SdlBackend::StartAudio() {
 }
 
 void SdlBackend::StopAudio() {
-    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // its thread ends here
     audioDevice_ = 0;
+    voice_ = AudioVoice{};
     if ((startedSubsystems_ & SDL_INIT_AUDIO) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         startedSubsystems_ &= ~std::uint32_t(SDL_INIT_AUDIO);
@@ -673,13 +690,15 @@ void SdlBackend::StopAudio() {
 
 void SdlBackend::StopAudioWhenDone() {
     if (audioDevice_ == 0 || Now() < audioCheckAt_) return;
-    const Uint32 queued = SDL_GetQueuedAudioSize(audioDevice_);
-    if (queued == 0) {
+    SDL_LockAudioDevice(audioDevice_);
+    const std::size_t left = voice_.size - voice_.played;
+    SDL_UnlockAudioDevice(audioDevice_);
+    if (left == 0) {
         StopAudio();
         return;
     }
     // Still playing (a device slower than its clock, say): look again when it should end.
-    audioCheckAt_ = Now() + AudioMilliseconds(queued) + AUDIO_KEEP_MS;
+    audioCheckAt_ = Now() + AudioMilliseconds(left) + AUDIO_KEEP_MS;
 }
 
 std::uint64_t SdlBackend::AudioMilliseconds(std::size_t bytes) const {
@@ -723,13 +742,34 @@ const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
     return converted.samples;
 }
 
+void SdlBackend::SetVoice(const std::vector<Uint8>* samples) {
+    SDL_LockAudioDevice(audioDevice_);
+    voice_ = AudioVoice{};
+    voice_.silence = audioSpec_.silence;
+    if (samples != nullptr) {
+        voice_.samples = samples->data();
+        voice_.size = samples->size();
+    }
+    SDL_UnlockAudioDevice(audioDevice_);
+}
+
+// On SDL's audio thread, under the device lock: the rest of the clip, then silence.
+void SdlBackend::FeedAudio(void* backend, Uint8* stream, int length) {
+    AudioVoice& voice = static_cast<SdlBackend*>(backend)->voice_;
+    const std::size_t wanted = std::size_t(std::max(length, 0));
+    const std::size_t taken = std::min(wanted, voice.size - voice.played);
+    if (taken > 0) std::memcpy(stream, voice.samples + voice.played, taken);
+    voice.played += taken;
+    std::memset(stream + taken, voice.silence, wanted - taken);
+}
+
 void SdlBackend::PlaySound(const SoundClip& clip) {
     if (!StartAudio()) return;
+    // One voice: whatever still plays of the last sound goes, before its clip may be remade.
+    SetVoice(nullptr);
     const std::vector<Uint8>& samples = ConvertedSamples(clip);
-    // One voice: whatever is still queued of the last sound goes.
-    SDL_ClearQueuedAudio(audioDevice_);
-    if (!samples.empty()) SDL_QueueAudio(audioDevice_, samples.data(), Uint32(samples.size()));
-    // Queued first, then started: the first buffer the device takes is the clip's.
+    SetVoice(&samples);
+    // The voice first, then started: the first buffer the device takes is the clip's.
     SDL_PauseAudioDevice(audioDevice_, 0);
     audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_KEEP_MS;
 }

@@ -479,10 +479,11 @@ TEST_F(SdlBackendTest, TheAudioDeviceStaysForSoundsCloseTogetherAndClosesWhenThe
         ASSERT_GT(bytes.size(), heard) << "the kept device took nothing more";
         EXPECT_NE(bytes.find_first_not_of('\0', heard), std::string::npos)
             << "the second clip was not heard on the kept device";
-        // The player rests: the device, its thread and SDL's audio subsystem go.
+        // The player rests: within a second or so of the clip's end the device, its
+        // thread and SDL's audio subsystem go, not seconds of silence later.
         const std::uint64_t start = backend.Now();
-        EXPECT_FALSE(backend.WaitEvent(start + 3000, &event));
-        EXPECT_GE(backend.Now(), start + 3000) << "the wait ended before its deadline";
+        EXPECT_FALSE(backend.WaitEvent(start + 1500, &event));
+        EXPECT_GE(backend.Now(), start + 1500) << "the wait ended before its deadline";
         EXPECT_EQ(ThreadCount(), idleThreads) << "a thread outlived the rest";
     }
     InstallBackend(nullptr);
