@@ -5,8 +5,9 @@ Start to first frame, resident memory, wake-ups and CPU while idle in three stat
 title screen, mid-game, after a sound), CPU per clock tick and per tap, and the delay
 from a tap to its sound's first sample. Beside them, the floors: empty windows
 (benchmarks/floors.c: an SDL window, one with a clock and a click that redraw an area,
-a bare Xlib window) measured the same way, so that each figure shows how far it is from
-the least a program of its kind can cost here. CPU counts every thread, those that end
+the same whose click also plays a sound through a device kept open, a bare Xlib window)
+measured the same way, so that each figure shows how far it is from the least a program
+of its kind can cost here. CPU counts every thread, those that end
 inside the window too. Runs of the game, the floors and sgt-pegs alternate; the table
 gives medians with the smallest and largest value, and the load average of the machine
 while they were taken. Run by hand:
@@ -380,22 +381,23 @@ def pegs_run(pegs, env, display, seconds):
     return result
 
 
-def floor_run(floors, env, display, seconds):
+def floor_run(floors, env, device_env, display, seconds):
     """The empty windows: first frame, memory and idle of each; on the one with a clock, a
-    tick's CPU (it ticks once a second) and a click's."""
+    tick's CPU (it ticks once a second) and a click's; on the one that also plays a sound
+    through a device kept open, a click's with its sound."""
     result = {}
-    for mode in ("sdl", "xlib", "sdl-clock"):
-        process, window, _, result[f"{mode}_frame_ms"] = start([floors, mode], env, display,
-                                                               "Floor")
+    for mode in ("sdl", "xlib", "sdl-clock", "sdl-sound"):
+        process, window, _, result[f"{mode}_frame_ms"] = start(
+            [floors, mode], device_env if mode == "sdl-sound" else env, display, "Floor")
         try:
             time.sleep(SETTLE_S)
             result[f"{mode}_rss_mb"] = resident_kib(process.pid) / 1024
             idle = measure(process.pid, seconds)
             result[f"{mode}_wakeups"] = idle["wakeups"]
             result[f"{mode}_cpu"] = idle["cpu_ms"]
-            if mode == "sdl-clock":
-                result["tap_ms"] = cpu_per_tap(process.pid, display, window, SPLASH,
-                                               idle["cpu_ms"])
+            if mode in ("sdl-clock", "sdl-sound"):
+                result[f"{mode}_tap_ms"] = cpu_per_tap(process.pid, display, window, SPLASH,
+                                                       idle["cpu_ms"])
         finally:
             stop(process)
     return result
@@ -486,7 +488,8 @@ def main():
                 results[name].append(game_run(game, env, display, args.seconds,
                                               audio_file if name == "device" else None))
             print(f"run {run + 1}/{args.runs}: floors", file=sys.stderr)
-            floor_results.append(floor_run(floors, base, display, args.seconds))
+            floor_results.append(floor_run(floors, base, environments["device"], display,
+                                           args.seconds))
             if have_pegs:
                 print(f"run {run + 1}/{args.runs}: sgt-pegs", file=sys.stderr)
                 pegs_results.append(pegs_run(args.pegs, base, display, args.seconds))
@@ -528,9 +531,10 @@ def main():
         ("CPU ms per clock tick", col(both, "tick_ms", 3),
          floor("SDL window, 1 s clock", "sdl-clock_cpu", 3), "–"),
         ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3),
-         floor("SDL window, a click", "tap_ms", 3), "–"),
+         floor("SDL window, a click", "sdl-clock_tap_ms", 3), "–"),
         ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3),
-         floor("SDL window, a click", "tap_ms", 3), "–"),
+         f"{floor('SDL window, a click with a sound, device kept open', 'sdl-sound_tap_ms', 3)}; "
+         f"{floor('without', 'sdl-clock_tap_ms', 3)}", "–"),
         ("Tap to audio device open, ms (disk driver)", col(loud, "open_ms"), "", "–"),
         ("Tap to first sample, ms (disk driver)", col(loud, "latency_ms"), "", "–"),
     ]
