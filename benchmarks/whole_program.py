@@ -395,9 +395,11 @@ def floor_run(floors, env, device_env, display, seconds):
             idle = measure(process.pid, seconds)
             result[f"{mode}_wakeups"] = idle["wakeups"]
             result[f"{mode}_cpu"] = idle["cpu_ms"]
+            # Less the clock's share only: the sound device, open here from the start, runs
+            # for the taps, as the game's does, though the game's is closed at rest.
             if mode in ("sdl-clock", "sdl-sound"):
                 result[f"{mode}_tap_ms"] = cpu_per_tap(process.pid, display, window, SPLASH,
-                                                       idle["cpu_ms"])
+                                                       result["sdl-clock_cpu"])
         finally:
             stop(process)
     return result
