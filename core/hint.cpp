@@ -21,7 +21,7 @@ constexpr std::uint32_t BLINK_PERIOD_MS = 250;
 constexpr int BLINK_PHASES = 4;
 constexpr std::uint32_t NEW_BEST_SHOWN_MS = 3000;
 
-std::unique_ptr<solver::HintSearch> search;
+std::unique_ptr<search::HintSearch> running;
 Jump blinkJump{};
 int blinkPhase = 0;
 // The best winning time of each pattern since the program started, in seconds. Empty is
@@ -55,16 +55,16 @@ void ShowCell(int row, int column, bool blinking) {
     SetCellPicture(CellControlTable[row][column], bitmap);
 }
 
-void Answer(Window window, const solver::HintAnswer& answer) {
+void Answer(Window window, const search::HintAnswer& answer) {
     switch (answer.kind) {
-        case solver::HintKind::WIN:
+        case search::HintKind::WIN:
             SetButtonBarText("A win is still possible", BestText());
             blinkJump = answer.jump;
             blinkPhase = 0;
             SetTimer(window, HINT_BLINK_TIMER, BLINK_PERIOD_MS);
             HintTimer(window, HINT_BLINK_TIMER);
             return;
-        case solver::HintKind::NO_WIN:
+        case search::HintKind::NO_WIN:
             SetButtonBarText(
                 answer.fewestLeft > 0
                     ? "No win from here: " + std::to_string(answer.fewestLeft) + " marbles at best"
@@ -90,23 +90,23 @@ void StopBlinking(Window window) {
 }  // namespace
 
 void StartHint(Window window) {
-    if (!gameState.gameInProgress || search) return;
+    if (!gameState.gameInProgress || running) return;
     StopBlinking(window);
     const int pattern = gameOptions.patternNumber;
-    const int fewest = BoardIsPatternStart() ? solver::PATTERN_START_FEWEST[pattern] : 0;
-    search = std::make_unique<solver::HintSearch>(Board, solver::HINT_POSITION_LIMIT, fewest);
+    const int fewest = BoardIsPatternStart() ? PATTERN_START_FEWEST[pattern] : 0;
+    running = std::make_unique<search::HintSearch>(Board, HINT_POSITION_LIMIT, fewest);
     SetButtonBarText("Looking for a win...", BestText());
     SetTimer(window, HINT_SEARCH_TIMER, SLICE_DELAY_MS);
 }
 
 bool HintTimer(Window window, std::uint32_t timerId) {
     if (timerId == HINT_SEARCH_TIMER) {
-        if (!search) {
+        if (!running) {
             KillTimer(window, timerId);
-        } else if (search->Continue(solver::HINT_POSITIONS_A_SLICE)) {
+        } else if (running->Continue(HINT_POSITIONS_A_SLICE)) {
             KillTimer(window, timerId);
-            const solver::HintAnswer answer = search->Answer();
-            search.reset();
+            const search::HintAnswer answer = running->Answer();
+            running.reset();
             Answer(window, answer);
         }
         return true;
@@ -133,7 +133,7 @@ void ForgetHint() {
         StopBlinking(uiHandles.mainWindow);
         KillTimer(uiHandles.mainWindow, HINT_SEARCH_TIMER);
     }
-    search.reset();
+    running.reset();
     ShowBestTime();
 }
 
@@ -150,7 +150,7 @@ void ShowBestTime() {
 }
 
 void ResetHintRecords() {
-    search.reset();
+    running.reset();
     blinkPhase = 0;
     bestSeconds.fill(std::nullopt);
 }

@@ -21,6 +21,11 @@ struct PatternChoice {
 extern std::array<CellGrid, PATTERN_SLOTS> PatternTable;
 // Pattern 1 to 15 in number order: index = number − 1.
 extern const std::array<PatternChoice, PATTERN_COUNT> PatternChoiceTable;
+// The fewest marbles a game from each pattern's start can end with, slot = pattern number:
+// 1 where the pattern can be won. The pattern solver (tools/solver) proved each figure,
+// and its tests hold them against it.
+constexpr std::array<int, PATTERN_SLOTS> PATTERN_START_FEWEST = {0, 1, 1, 1, 1, 1, 1, 1,
+                                                                 1, 1, 1, 1, 1, 4, 3, 4};
 
 // Writes the fifteen grids into slots 1..15; start-up calls it once, after
 // InitCellControlTable and before the first CopyPatternToBoard.

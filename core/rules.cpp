@@ -18,7 +18,6 @@ constexpr NeighbourPair NEIGHBOUR_PAIRS[] = {
 };
 
 constexpr int RANDOM_RANGE = 32768;  // the generator gives 0..32767
-constexpr int OUTCOME_COUNT = 10;
 
 bool AlongADirection(const Jump& jump) {
     for (const JumpDirection& direction : JUMP_DIRECTIONS) {

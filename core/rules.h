@@ -81,7 +81,9 @@ bool JumpLeft(const CellGrid& grid);
 
 // ---- The end of a game -----------------------------------------------------------------
 
-// The outcome 1..10 that a number of the 15-bit generator (0..32767) gives.
+// How many outcomes an ending draws from: each has a won and a lost sound.
+constexpr int OUTCOME_COUNT = 10;
+// The outcome 1..OUTCOME_COUNT that a number of the 15-bit generator (0..32767) gives.
 int OutcomeFromRandom(int n);
 // Whether a game that has ended with this many marbles is won.
 bool GameWon(int marblesLeft);

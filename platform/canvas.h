@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
+
 // Pixels are 0x00RRGGBB, row by row from the top left.
 struct Canvas {
     int width = 0;
@@ -17,8 +19,6 @@ struct Canvas {
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
-constexpr int SCREEN_WIDTH = 240;
-constexpr int SCREEN_HEIGHT = 320;
 constexpr int TITLE_BAR_HEIGHT = 26;
 constexpr int MENU_BAR_HEIGHT = 26;
 constexpr int WORK_AREA_TOP = TITLE_BAR_HEIGHT;

@@ -30,6 +30,10 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The handheld's screen, in pixels.
+constexpr int SCREEN_WIDTH = 240;
+constexpr int SCREEN_HEIGHT = 320;
+
 // ---- Messages ------------------------------------------------------------------------
 
 constexpr std::uint32_t MSG_DESTROY = 2;

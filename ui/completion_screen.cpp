@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int OUTCOME_COUNT = 10;
-
 // Row = outcomeIndex − 1.
 constexpr int WON_SOUNDS[OUTCOME_COUNT] = {IDW_WON_1, IDW_WON_2, IDW_WON_3, IDW_WON_4, IDW_WON_5,
                                            IDW_WON_6, IDW_WON_7, IDW_WON_8, IDW_WON_9, IDW_WON_10};

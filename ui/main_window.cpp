@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 240;
-constexpr int SCREEN_HEIGHT = 320;
 // The version line is the 18th line of the title screen's text.
 constexpr int VERSION_LINE_BREAKS = 17;
 

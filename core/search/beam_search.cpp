@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace solver {
+namespace search {
 
 std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
                              int goal) {
@@ -53,4 +53,4 @@ std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& k
     return steps;
 }
 
-}  // namespace solver
+}  // namespace search

@@ -6,7 +6,7 @@
 #include "core/search/board_bits.h"
 #include "core/search/hole_keys.h"
 
-namespace solver {
+namespace search {
 
 // A jump as the searches keep it: its direction and the jumper's cell.
 struct Step {
@@ -20,4 +20,4 @@ struct Step {
 std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
                              int goal);
 
-}  // namespace solver
+}  // namespace search

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace solver {
+namespace search {
 
 PatternBoard::PatternBoard(const CellGrid& grid) {
     for (int row = 1; row <= BOARD_SIZE; ++row) {
@@ -78,4 +78,4 @@ std::string Marks(const PatternBoard& board, Cells marbles) {
     return marks;
 }
 
-}  // namespace solver
+}  // namespace search

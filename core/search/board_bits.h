@@ -12,7 +12,7 @@
 
 #include "core/rules.h"
 
-namespace solver {
+namespace search {
 
 // One bit a cell: bit (row − 1) × 10 + (column − 1). Bits 100..127 stay clear.
 using Cells = unsigned __int128;
@@ -148,4 +148,4 @@ std::vector<CellMap> SymmetriesOf(Cells holes);
 // outside it, '.' no hole; rows joined by '/'.
 std::string Marks(const PatternBoard& board, Cells marbles);
 
-}  // namespace solver
+}  // namespace search

@@ -7,7 +7,7 @@
 #include "core/search/hole_keys.h"
 #include "core/search/position_classes.h"
 
-namespace solver {
+namespace search {
 namespace {
 
 // The board's grid as a pattern's: the picked marble is a marble like the others.
@@ -131,4 +131,4 @@ void HintSearch::Finish(HintKind kind) {
     table_ = {};
 }
 
-}  // namespace solver
+}  // namespace search

@@ -7,7 +7,7 @@
 #include "core/rules.h"
 #include "core/search/board_bits.h"
 
-namespace solver {
+namespace search {
 
 // What a hint can say about a position.
 enum class HintKind {
@@ -24,20 +24,6 @@ struct HintAnswer {
     int fewestLeft = 0;
 };
 
-// How many positions a hint searches: about 0.8 s on a desktop of 2026. WebAssembly
-// searches about three times slower, so the browser's hint searches fewer, for about 1 s.
-#ifdef __EMSCRIPTEN__
-constexpr std::uint64_t HINT_POSITION_LIMIT = 250'000;
-#else
-constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
-#endif
-// How many a slice between the game's messages: about 20 ms on a desktop.
-constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
-
-// The fewest marbles a game from a pattern's start can end with, for the three patterns
-// that cannot be won, as the pattern table's proofs decided (README); 0 for the others.
-constexpr int PATTERN_START_FEWEST[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 4};
-
 // A depth-first search that can stop and go on, so that the game can run it in slices
 // between its messages and stay answering taps. Positions it has searched to the end
 // without meeting its goal go into a table of fixed size, where a newer one may push out
@@ -52,7 +38,8 @@ public:
     // `position` as the board holds it (a picked marble counts as a marble); the search
     // gives up after `positionLimit` positions. `knownFewest`, when not 0, is the fewest
     // marbles a game from this position can end with, proved elsewhere (the start of a
-    // pattern that cannot be won, which the pattern table's proofs decided).
+    // pattern that cannot be won, which the pattern table's proofs decided). The caller
+    // chooses the limits: the game's are in core/hint.h.
     HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest = 0);
 
     // Goes through up to `positions` more positions; true once the answer is known.
@@ -88,4 +75,4 @@ private:
     std::vector<Cells> table_;
 };
 
-}  // namespace solver
+}  // namespace search

@@ -10,7 +10,7 @@
 
 #include "core/search/board_bits.h"
 
-namespace solver {
+namespace search {
 
 // A position as a key of one bit a hole, the holes taken in cell order: 64 bits hold the
 // positions of a pattern of at most 64 holes, and 128 those of any other. Each conversion
@@ -76,4 +76,4 @@ private:
     std::vector<ByteTables<Key, KEY_BYTES>> images_;
 };
 
-}  // namespace solver
+}  // namespace search

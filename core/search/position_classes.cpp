@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace solver {
+namespace search {
 
 PositionClasses::PositionClasses(const PatternBoard& board) : holes_(board.holes) {
     // One equation a line of three holes: its cells' values add up to 0.
@@ -81,4 +81,4 @@ int PositionClasses::FewestMarblesOfClass(Cells start, int limit) const {
     return limit + 1;
 }
 
-}  // namespace solver
+}  // namespace search

@@ -3,7 +3,7 @@
 
 #include "core/search/board_bits.h"
 
-namespace solver {
+namespace search {
 
 // A function f from the holes to GF(2) with f(a) + f(b) + f(c) = 0 on every line of three
 // holes in any of the eight directions is kept by every jump: the jump takes marbles off
@@ -34,4 +34,4 @@ private:
     std::array<Cells, CELL_COUNT> cellClass_{};
 };
 
-}  // namespace solver
+}  // namespace search

@@ -91,7 +91,7 @@ TEST_F(JumpCountsTest, NoGameOnEntropyOrAsymmetryEndsWithThreeMarbles) {
         SCOPED_TRACE(c.pattern);
         const solver::Verdict verdict = solver::Decide(
             PatternTable[c.pattern], {.knownEnding = solver::KnownEnding(c.pattern)});
-        EXPECT_EQ(verdict.fewestLeft, 4);
+        EXPECT_EQ(verdict.fewestLeft, PATTERN_START_FEWEST[c.pattern]);
         EXPECT_EQ(verdict.provedAtLeast, 4);
         EXPECT_TRUE(verdict.FewestProved());
         EXPECT_FALSE(verdict.searchedAll);

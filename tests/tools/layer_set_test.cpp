@@ -82,8 +82,8 @@ TEST(LayerSetTest, GivesEachKeyOnceWithItsLargestLabelForEveryLengthOfKey) {
 
     ExpectEachKeyOnce<std::uint64_t, std::uint64_t>(64, RandomKeys<std::uint64_t>(64, 30'000), 2);
     // 75 holes: 11 bits of parts, 64 of rest, all ones possible again.
-    ExpectEachKeyOnce<solver::Cells, std::uint64_t>(75, RandomKeys<solver::Cells>(75, 30'000), 2);
-    ExpectEachKeyOnce<solver::Cells, solver::Cells>(100, RandomKeys<solver::Cells>(100, 30'000), 2);
+    ExpectEachKeyOnce<search::Cells, std::uint64_t>(75, RandomKeys<search::Cells>(75, 30'000), 2);
+    ExpectEachKeyOnce<search::Cells, search::Cells>(100, RandomKeys<search::Cells>(100, 30'000), 2);
 }
 
 }  // namespace

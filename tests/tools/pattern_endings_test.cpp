@@ -44,6 +44,8 @@ TEST_F(PatternEndingsTest, TheGameTestsEndingsStillEndWhereTheSolverSays) {
             EXPECT_GT(verdict.fewestLeft, 1);
             EXPECT_EQ(solver::CountCells(*left), verdict.fewestLeft);
         }
+        // The game's pattern table states the same fewest, which Hint answers at the start.
+        EXPECT_EQ(solver::CountCells(*left), PATTERN_START_FEWEST[number]);
     }
 }
 

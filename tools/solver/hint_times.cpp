@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/rules.h"
 #include "core/search/hint_search.h"
@@ -17,25 +18,25 @@ namespace {
 
 struct Timed {
     double ms;
-    solver::HintAnswer answer;
+    search::HintAnswer answer;
 };
 
 Timed Time(const CellGrid& grid, int knownFewest) {
     const auto start = std::chrono::steady_clock::now();
-    solver::HintSearch search(grid, solver::HINT_POSITION_LIMIT, knownFewest);
-    while (!search.Continue(solver::HINT_POSITIONS_A_SLICE)) {
+    search::HintSearch hint(grid, HINT_POSITION_LIMIT, knownFewest);
+    while (!hint.Continue(HINT_POSITIONS_A_SLICE)) {
     }
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), search.Answer()};
+    return {took.count(), hint.Answer()};
 }
 
-const char* KindName(solver::HintKind kind) {
+const char* KindName(search::HintKind kind) {
     switch (kind) {
-        case solver::HintKind::WIN:
+        case search::HintKind::WIN:
             return "win";
-        case solver::HintKind::NO_WIN:
+        case search::HintKind::NO_WIN:
             return "no win";
-        case solver::HintKind::NOT_IN_TIME:
+        case search::HintKind::NOT_IN_TIME:
             return "not in time";
         default:
             return "?";
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     InitPatternTable();
     std::printf("pattern starts:\n");
     for (int number = 1; number <= PATTERN_COUNT; ++number) {
-        const Timed t = Time(PatternTable[number], solver::PATTERN_START_FEWEST[number]);
+        const Timed t = Time(PatternTable[number], PATTERN_START_FEWEST[number]);
         std::printf("  %2d %-18s %8.1f ms  %s %d\n", number, PatternChoiceTable[number - 1].name,
                     t.ms, KindName(t.answer.kind), t.answer.fewestLeft);
     }

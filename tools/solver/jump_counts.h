@@ -11,6 +11,9 @@
 
 namespace solver {
 
+// The solver is built on the search library's bit sets, boards and classes.
+using namespace search;
+
 // A game from the start to a position makes each of the board's jumps some whole number
 // of times, and those numbers fix the position: the marbles a hole starts with, plus the
 // jumps that land on it, minus the jumps that leave it and those that take its marble, are

@@ -8,6 +8,9 @@
 
 namespace solver {
 
+// The solver is built on the search library's bit sets, boards and classes.
+using namespace search;
+
 // The jumps of the best ending known from outside the solver for pattern `number`, or none.
 const std::vector<Jump>& KnownEnding(int number);
 

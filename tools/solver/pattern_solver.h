@@ -12,6 +12,9 @@
 
 namespace solver {
 
+// The solver is built on the search library's bit sets, boards and classes.
+using namespace search;
+
 // What the searches may use; each part can be switched off to see what it is worth.
 struct SearchOptions {
     // Prove the fewest marbles that can remain by going through every position a game can

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/rules.h"
 #include "tests/pattern_endings.h"
@@ -13,13 +14,13 @@
 
 namespace {
 
-using solver::HintKind;
-using solver::HintSearch;
+using search::HintKind;
+using search::HintSearch;
 
 using namespace test_data;  // the patterns by name
 
 // As many positions as the game lets a hint search.
-constexpr std::uint64_t GAME_LIMIT = solver::HINT_POSITION_LIMIT;
+constexpr std::uint64_t GAME_LIMIT = HINT_POSITION_LIMIT;
 
 class HintSearchTest : public ::testing::Test {
 protected:
@@ -37,7 +38,7 @@ protected:
         return grid;
     }
 
-    static solver::HintAnswer Ask(const CellGrid& grid, std::uint64_t limit = GAME_LIMIT,
+    static search::HintAnswer Ask(const CellGrid& grid, std::uint64_t limit = GAME_LIMIT,
                                   int knownFewest = 0) {
         HintSearch search(grid, limit, knownFewest);
         while (!search.Continue(10'000)) {
@@ -93,7 +94,7 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const solver::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest);
+        const search::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest);
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.fewestLeft, c.fewestLeft);
         if (answer.kind == HintKind::WIN) {
