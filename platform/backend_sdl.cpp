@@ -332,7 +332,7 @@ bool SdlBackend::OpenDisplay(std::string* error) {
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                SCREEN_WIDTH * scale, FRAME_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        if (error != nullptr) *error = std::string("cannot open a window: ") + SDL_GetError();
+        if (error != nullptr) *error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         startedSubsystems_ &= ~std::uint32_t(SDL_INIT_VIDEO);
         return false;

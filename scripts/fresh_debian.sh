@@ -209,7 +209,10 @@ run_row() {
         */test/0) result="ok: $tally" ;;
         *) result="FAILED (exit $status) $tally" ;;
     esac
-    printf '| %s.sh | %s | %s (%s) | %s | %s | %s | %s |\n' "$command" "$user" "$lines" "$own" \
+    # The command as it was run: --lan adds a line for each network address to web.sh's output.
+    local shown=$command.sh
+    [[ $command == web ]] && shown="web.sh --lan"
+    printf '| %s | %s | %s (%s) | %s | %s | %s | %s |\n' "$shown" "$user" "$lines" "$own" \
         "$(minutes "$start" "$end")${built:+ (build $(minutes "$built" "$end"))}" \
         "$(($(packages_in "$tree") - packages_before))" \
         "$(($(megabytes_of "$tree") - megabytes_before))" "$result" >>"$table"

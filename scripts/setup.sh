@@ -49,9 +49,13 @@ if [[ $mode == --test ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if ((${#missing[@]})); then
     as_root="apt-get install -y --no-install-recommends ${missing[*]}"
+    # The command to run again, as typed from the top of the tree.
+    again=$caller
+    if [[ -f $root/$caller ]]; then again=./$caller
+    elif [[ -f $root/scripts/$caller ]]; then again=scripts/$caller; fi
     cannot() {
         echo "$caller: cannot install ${missing[*]}: $1." >&2
-        echo "$caller: as root, run: apt-get update && $as_root; then run $caller again." >&2
+        echo "$caller: as root, run: apt-get update && $as_root; then run $again again." >&2
         exit 1
     }
     # sudo resets the environment, so apt's settings go through env on its far side.
@@ -59,7 +63,13 @@ if ((${#missing[@]})); then
     if [[ $(id -u) -ne 0 ]]; then
         command -v sudo >/dev/null || cannot "you are not root and sudo is not installed"
         if ! sudo -n true 2>/dev/null; then
-            [[ -t 0 ]] || cannot "sudo needs a password and there is no terminal to ask for it"
+            # Debian's sudo lets in the members of the group sudo; anyone else it refuses,
+            # unless an administrator named them, and then a password decides.
+            if [[ ! -t 0 ]]; then
+                id -nG | tr ' ' '\n' | grep -qx sudo ||
+                    cannot "you are not allowed to use sudo (you are not in its group, sudo)"
+                cannot "sudo asks for your password and there is no terminal to type it in"
+            fi
             echo "$caller: sudo asks for your password to install ${missing[*]}."
             sudo -v || cannot "sudo refused (you may not be allowed to use it)"
         fi
