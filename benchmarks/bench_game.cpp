@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/game_records.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "ui/app.h"
 

@@ -1,9 +1,9 @@
 // The SDL2 back end: one resizable desktop window that shows the screen through its
-// window surface as large as it fits, SDL's event queue for input, one audio voice.
+// window surface as large as it fits, SDL's event queue for input, and one audio voice
+// (audio_sdl.cpp).
 #include "platform/backend_sdl.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,13 +13,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/audio_sdl.h"
 #include "platform/platform.h"
 
 namespace {
@@ -38,16 +37,18 @@ constexpr int MIN_SCREEN_BITS = 15;
 // than DISPLAY_WAIT_SECONDS; nothing else can, since the wait is inside Xlib.
 class DisplayWatch {
 public:
-    explicit DisplayWatch(std::string what) : thread_([this, what = std::move(what)] {
-        std::unique_lock lock(mutex_);
-        if (done_.wait_for(lock, std::chrono::seconds(DISPLAY_WAIT_SECONDS),
-                           [this] { return finished_; }))
-            return;
-        std::fprintf(stderr, "%s: cannot open the game's window: %s did not answer within %d s\n",
-                     program_invocation_short_name, what.c_str(), DISPLAY_WAIT_SECONDS);
-        std::fflush(stderr);
-        _exit(1);
-    }) {}
+    explicit DisplayWatch(std::string what)
+        : thread_([this, what = std::move(what)] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(DISPLAY_WAIT_SECONDS),
+                                 [this] { return finished_; }))
+                  return;
+              std::fprintf(stderr,
+                           "%s: cannot open the game's window: %s did not answer within %d s\n",
+                           program_invocation_short_name, what.c_str(), DISPLAY_WAIT_SECONDS);
+              std::fflush(stderr);
+              _exit(1);
+          }) {}
     ~DisplayWatch() {
         {
             std::lock_guard lock(mutex_);
@@ -76,28 +77,6 @@ void KeepDefaultSignals() {
         std::signal(signalNumber, SIG_DFL);
     }
 }
-
-// The audio device is opened at a format of the system's liking when a clip starts and
-// closed, with SDL's whole audio subsystem, once the player rests: an open device has a
-// thread feeding it silence and SDL's ALSA driver polls for new cards ten times a
-// second, and a puzzle left open should cost nothing while it waits. Each clip is
-// converted to the device's format once and kept. SDL_BuildAudioCVT rather than
-// SDL_AudioStream: the stream's resampler in SDL 2.26 drops frames.
-// While open, its thread wakes every period to hand on a buffer, sound or silence. The
-// clips are 8-bit mono at 11,025 or 8,000 Hz, so the device is asked for mono at the
-// higher rate (16 bits, for the 8 kHz clips' resampling): the 11 kHz clips play sample
-// for sample and each wake moves a sixteenth of 44.1 kHz stereo's bytes. Our callback
-// feeds it from the kept clip, which SDL's queue would copy again and lock every period.
-constexpr int AUDIO_WANTED_RATE = 11025;
-constexpr int AUDIO_WANTED_CHANNELS = 1;
-constexpr int AUDIO_BUFFER_FRAMES = 128;  // 11.6 ms: short, so that a tap's sound follows the tap
-// How long the device stays open after the last clip has played, for the sounds of a
-// player tapping along. On SDL's disk driver an open device costs about 1.5 ms of CPU a
-// second, closing and reopening it about 0.5 ms: not worth seconds of silence.
-constexpr std::uint64_t AUDIO_KEEP_MS = 500;
-// After a failed attempt to open a device, sounds stay silent for this long before the
-// next attempt: a headset plugged in later is found, without retrying on every tap.
-constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
 
 // The key code of an SDL key; 0 for the modifier keys, which only qualify other keys.
 int KeyCodeOf(SDL_Keycode sym) {
@@ -186,14 +165,6 @@ private:
     void Redraw();
     void DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place);
     void ApplyIcon();
-    bool StartAudio();
-    void StopAudio();
-    void StopAudioWhenDone();
-    std::uint64_t AudioDeadline(std::uint64_t deadline);
-    std::uint64_t AudioMilliseconds(std::size_t bytes) const;
-    const std::vector<Uint8>& ConvertedSamples(const SoundClip& clip);
-    void SetVoice(const std::vector<Uint8>* samples);
-    static void FeedAudio(void* backend, Uint8* stream, int length);
 
     std::uint32_t startedSubsystems_ = 0;  // what this back end must quit again
     SDL_Window* window_ = nullptr;
@@ -218,22 +189,7 @@ private:
     bool eventsStarted_ = false;
     Uint32 wakeEventType_ = 0;
 
-    SDL_AudioDeviceID audioDevice_ = 0;  // open while clips come close together
-    std::uint64_t audioCheckAt_ = 0;     // when to look whether the clip has ended
-    bool audioFailedOnce_ = false;
-    std::uint64_t audioRetryAt_ = 0;  // no device: silent until then
-    SDL_AudioSpec audioSpec_{};       // the format the kept clips are converted to
-    struct AudioVoice {  // what the device's thread plays; only under SDL's device lock
-        const Uint8* samples = nullptr;  // a kept converted clip
-        std::size_t size = 0, played = 0;
-        Uint8 silence = 0;
-    };
-    AudioVoice voice_;
-    struct ConvertedClip {
-        std::size_t sourceSize = 0;
-        std::vector<Uint8> samples;
-    };
-    std::map<int, ConvertedClip> convertedClips_;  // by resource id
+    SdlAudio audio_;  // one voice (audio_sdl.cpp)
 };
 
 SdlBackend::~SdlBackend() {
@@ -241,7 +197,7 @@ SdlBackend::~SdlBackend() {
         std::lock_guard lock(wakeMutex_);
         eventsStarted_ = false;
     }
-    StopAudio();
+    audio_.Stop();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
     if (enlarged_ != nullptr) SDL_FreeSurface(enlarged_);
@@ -382,8 +338,8 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& are
     }
     if (window_ == nullptr) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    const ScreenPlacement place = PlaceScreen(target != nullptr ? target->w : 0,
-                                              target != nullptr ? target->h : 0);
+    const ScreenPlacement place =
+        PlaceScreen(target != nullptr ? target->w : 0, target != nullptr ? target->h : 0);
     // Between whole factors a pixel's blend reaches into its neighbours: the frame is
     // smoothed whole again.
     if (target == nullptr || frameSurface_ == nullptr || target != drawnSurface_ ||
@@ -412,8 +368,8 @@ void SdlBackend::Redraw() {
     if (frameSurface_ == nullptr) {
         // 0x00RRGGBB words are SDL's RGB888 layout, so the frame needs no conversion.
         frameSurface_ =
-            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT,
-                                               32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+            SDL_CreateRGBSurfaceWithFormatFrom(frame_.pixels.data(), SCREEN_WIDTH, FRAME_HEIGHT, 32,
+                                               SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
         if (frameSurface_ == nullptr) return;
     }
     drawnSurface_ = target;
@@ -458,7 +414,7 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
     if (!StartEvents()) {
         // Without an event queue nothing can arrive; sleep out the wait rather than spin.
         std::fprintf(stderr, "platform: no event queue: %s\n", SDL_GetError());
-        StopAudio();
+        audio_.Stop();
         if (deadline == NO_DEADLINE) return false;
         const std::uint64_t now = Now();
         if (deadline > now) SDL_Delay(Uint32(std::min<std::uint64_t>(deadline - now, INT_MAX)));
@@ -473,9 +429,9 @@ bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {
                 return true;
             }
         }
-        StopAudioWhenDone();
+        audio_.StopWhenDone();
         // An open device shortens the wait, so that it is closed once the player rests.
-        const std::uint64_t wakeAt = AudioDeadline(deadline);
+        const std::uint64_t wakeAt = audio_.Deadline(deadline);
         SDL_Event sdlEvent;
         int got = 0;
         if (wakeAt == NO_DEADLINE) {
@@ -512,10 +468,9 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             }
             // The pointer is over the middle of the pixel SDL names: between whole factors
             // that pixel's left edge may lie in the frame pixel beside the one it mostly shows.
-            return PointerAt(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP
-                                                                  : InputEvent::RELEASE,
-                             float(sdlEvent.button.x) + 0.5f, float(sdlEvent.button.y) + 0.5f,
-                             event);
+            return PointerAt(
+                sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP : InputEvent::RELEASE,
+                float(sdlEvent.button.x) + 0.5f, float(sdlEvent.button.y) + 0.5f, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
@@ -533,10 +488,9 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             if (window_ == nullptr) return false;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            return PointerAt(sdlEvent.type == SDL_FINGERDOWN ? InputEvent::TAP
-                                                             : InputEvent::RELEASE,
-                             sdlEvent.tfinger.x * float(width),
-                             sdlEvent.tfinger.y * float(height), event);
+            return PointerAt(
+                sdlEvent.type == SDL_FINGERDOWN ? InputEvent::TAP : InputEvent::RELEASE,
+                sdlEvent.tfinger.x * float(width), sdlEvent.tfinger.y * float(height), event);
         }
         case SDL_WINDOWEVENT:
             switch (sdlEvent.window.event) {
@@ -559,8 +513,7 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
     }
 }
 
-bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY,
-                           InputEvent* event) {
+bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY, InputEvent* event) {
     if (window_ == nullptr) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return false;
@@ -615,163 +568,8 @@ void SdlBackend::Wake(const InputEvent& event) {
     }
 }
 
-// libasound reports every card it cannot find on stderr through its error handler, eight
-// lines at the first sound on a machine without one. SDL loads the library itself; it is
-// loaded here first, and kept, so that its handler can be made quiet before SDL uses it.
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAlsaErrors() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return;  // no ALSA here: nothing to quieten
-    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetErrorHandler = int (*)(ErrorHandler);
-    auto setHandler =
-        reinterpret_cast<SetErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
-    if (setHandler == nullptr) return;
-    setHandler(IgnoreAlsaError);
-}
-
-bool SdlBackend::StartAudio() {
-    if (audioDevice_ != 0) return true;
-    if (audioFailedOnce_ && Now() < audioRetryAt_) return false;
-    QuietAlsaErrors();
-    if (!title_.empty()) SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title_.c_str());
-    SDL_AudioSpec obtained{};
-    std::string reason;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = SDL_GetError();
-    } else {
-        startedSubsystems_ |= SDL_INIT_AUDIO;
-        SDL_AudioSpec wanted{};
-        wanted.freq = AUDIO_WANTED_RATE;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = AUDIO_WANTED_CHANNELS;
-        wanted.samples = AUDIO_BUFFER_FRAMES;
-        wanted.callback = FeedAudio;
-        wanted.userdata = this;
-        // Whatever the device prefers: clips are converted to it, so SDL need not convert
-        // behind our back (through the stream that drops frames).
-        audioDevice_ =
-            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-        if (audioDevice_ == 0) reason = SDL_GetError();
-    }
-    if (audioDevice_ == 0) {
-        // No device is no failure: the game is simply silent. The subsystem goes too,
-        // taking with it any thread that would watch for cards.
-        StopAudio();
-        if (!audioFailedOnce_) {
-            std::fprintf(stderr, "platform: no audio device, playing silently (%s)\n",
-                         reason.c_str());
-        }
-        audioFailedOnce_ = true;
-        audioRetryAt_ = Now() + AUDIO_RETRY_MS;
-        return false;
-    }
-    if (obtained.freq != audioSpec_.freq || obtained.format != audioSpec_.format ||
-        obtained.channels != audioSpec_.channels) {
-        convertedClips_.clear();  // made for another device
-        audioSpec_ = obtained;
-    }
-    return true;
-}
-
-void SdlBackend::StopAudio() {
-    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);  // its thread ends here
-    audioDevice_ = 0;
-    voice_ = AudioVoice{};
-    if ((startedSubsystems_ & SDL_INIT_AUDIO) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        startedSubsystems_ &= ~std::uint32_t(SDL_INIT_AUDIO);
-    }
-}
-
-void SdlBackend::StopAudioWhenDone() {
-    if (audioDevice_ == 0 || Now() < audioCheckAt_) return;
-    SDL_LockAudioDevice(audioDevice_);
-    const std::size_t left = voice_.size - voice_.played;
-    SDL_UnlockAudioDevice(audioDevice_);
-    if (left == 0) {
-        StopAudio();
-        return;
-    }
-    // Still playing (a device slower than its clock, say): look again when it should end.
-    audioCheckAt_ = Now() + AudioMilliseconds(left) + AUDIO_KEEP_MS;
-}
-
-std::uint64_t SdlBackend::AudioMilliseconds(std::size_t bytes) const {
-    const std::uint64_t bytesPerSecond = std::uint64_t(audioSpec_.freq) * audioSpec_.channels *
-                                         (SDL_AUDIO_BITSIZE(audioSpec_.format) / 8);
-    return std::uint64_t(bytes) * 1000 / std::max<std::uint64_t>(bytesPerSecond, 1);
-}
-
-std::uint64_t SdlBackend::AudioDeadline(std::uint64_t deadline) {
-    return audioDevice_ == 0 ? deadline : std::min(deadline, audioCheckAt_);
-}
-
-const std::vector<Uint8>& SdlBackend::ConvertedSamples(const SoundClip& clip) {
-    ConvertedClip& converted = convertedClips_[clip.id];
-    if (converted.sourceSize == clip.data.size() && !converted.samples.empty()) {
-        return converted.samples;
-    }
-    converted = ConvertedClip{clip.data.size(), {}};
-    const SDL_AudioFormat format = clip.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    const std::size_t frameBytes = std::size_t(clip.channels) * (clip.bitsPerSample / 8);
-    if (frameBytes == 0) return converted.samples;
-    const std::size_t wholeFrames = clip.data.size() / frameBytes * frameBytes;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, Uint8(clip.channels), clip.rate, audioSpec_.format,
-                          audioSpec_.channels, audioSpec_.freq) < 0 ||
-        wholeFrames > std::size_t(INT_MAX / std::max(cvt.len_mult, 1))) {
-        return converted.samples;
-    }
-    cvt.len = int(wholeFrames);
-    converted.samples.resize(std::max<std::size_t>(wholeFrames * std::size_t(cvt.len_mult), 1));
-    std::copy(clip.data.begin(), clip.data.begin() + std::ptrdiff_t(wholeFrames),
-              converted.samples.begin());
-    cvt.buf = converted.samples.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        converted.samples.clear();
-        return converted.samples;
-    }
-    converted.samples.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-    // The conversion needed room for its widest step; the clip keeps only its own size.
-    converted.samples.shrink_to_fit();
-    return converted.samples;
-}
-
-void SdlBackend::SetVoice(const std::vector<Uint8>* samples) {
-    SDL_LockAudioDevice(audioDevice_);
-    voice_ = AudioVoice{};
-    voice_.silence = audioSpec_.silence;
-    if (samples != nullptr) {
-        voice_.samples = samples->data();
-        voice_.size = samples->size();
-    }
-    SDL_UnlockAudioDevice(audioDevice_);
-}
-
-// On SDL's audio thread, under the device lock: the rest of the clip, then silence.
-void SdlBackend::FeedAudio(void* backend, Uint8* stream, int length) {
-    AudioVoice& voice = static_cast<SdlBackend*>(backend)->voice_;
-    const std::size_t wanted = std::size_t(std::max(length, 0));
-    const std::size_t taken = std::min(wanted, voice.size - voice.played);
-    if (taken > 0) std::memcpy(stream, voice.samples + voice.played, taken);
-    voice.played += taken;
-    std::memset(stream + taken, voice.silence, wanted - taken);
-}
-
 void SdlBackend::PlaySound(const SoundClip& clip) {
-    if (!StartAudio()) return;
-    // One voice: whatever still plays of the last sound goes, before its clip may be remade.
-    SetVoice(nullptr);
-    const std::vector<Uint8>& samples = ConvertedSamples(clip);
-    SetVoice(&samples);
-    // The voice first, then started: the first buffer the device takes is the clip's.
-    SDL_PauseAudioDevice(audioDevice_, 0);
-    audioCheckAt_ = Now() + AudioMilliseconds(samples.size()) + AUDIO_KEEP_MS;
+    audio_.Play(clip, title_);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The built-in controls, above drawing and the focus: static text, pictures, push
-// buttons, check boxes and combo boxes with their drop-down list.
+// buttons, check boxes and combo boxes (their drop-down list: combo_list.h).
 #pragma once
 
 #include <string_view>
@@ -20,14 +20,4 @@ void TapMovesFocus(Window window);
 int ComboFieldHeight();
 void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& screenRect,
                  const Rect& clip);
-// The open drop-down list of a combo box (an overlay the shell draws last).
-bool ComboListOpen();
-void DrawComboList(Canvas& canvas);
-// A tap while the list is open; the list takes every tap.
-void ComboListTap(int x, int y);
-// A key while the list is open; the list takes every key.
-void ComboListKey(int key, LParam held);
-void CloseComboList();
-// Closes the list when it belongs to this window.
-void ComboListForget(Window window);
 void ResetControls();

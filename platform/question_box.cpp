@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/combo_list.h"
 #include "platform/composition.h"
 #include "platform/controls.h"
 #include "platform/drawing.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/controls.h"
+#include "platform/combo_list.h"
 #include "platform/drawing.h"
 #include "platform/geometry.h"
 #include "platform/keyboard.h"

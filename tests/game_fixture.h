@@ -17,7 +17,7 @@
 #include "core/new_game.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"

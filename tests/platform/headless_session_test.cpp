@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/game_records.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "ui/app.h"
 

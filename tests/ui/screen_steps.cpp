@@ -22,7 +22,7 @@
 #include "core/game_records.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "resources/resource_ids.h"
 #include "tests/pattern_endings.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/headless_shared.h"
+#include "platform/headless/headless_shared.h"
 #include "platform/random.h"
 #include "platform/single_instance.h"
 

@@ -1,7 +1,7 @@
 // What tests may read of windows and controls through the headless back end.
 #include "platform/button_bar.h"
 #include "platform/drawing.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/shell.h"
 #include "platform/window_table.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/headless_shared.h"
+#include "platform/headless/headless_shared.h"
 
 namespace headless {
 
