@@ -260,6 +260,13 @@ bool OutOfOthersReach(const std::string& directory, std::string* error) {
     return true;
 }
 
+// Makes `directory` (mode 0700) when it is missing; what is there already is left as it
+// is, for the checks that follow.
+bool MakeIfMissing(const std::string& directory, std::string* error) {
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    return Fail(error, "cannot make " + directory + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 std::string RendezvousDirectory(std::string* error) {
@@ -267,6 +274,7 @@ std::string RendezvousDirectory(std::string* error) {
     std::string directory;
     if (runtime != nullptr && runtime[0] == '/') {
         directory = runtime;  // the session's, made by the system
+        if (!OutOfOthersReach(directory.substr(0, directory.find_last_of('/')), error)) return "";
     } else {
         // Without a session's runtime directory, one in the user's home, which no other
         // user can make first (as one could in /tmp).
@@ -277,14 +285,13 @@ std::string RendezvousDirectory(std::string* error) {
             Fail(error, "neither XDG_RUNTIME_DIR nor a home directory is set");
             return "";
         }
+        // Each directory on the way is checked before anything is made in it, so that a
+        // launch refused here leaves the home as it found it.
         const std::string cache = std::string(home) + "/.cache";
         directory = cache + "/runtime";
-        for (const std::string& made : {cache, directory}) {
-            if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-                Fail(error, "cannot make " + made + ": " + std::strerror(errno));
-                return "";
-            }
-        }
+        if (!OutOfOthersReach(home, error) || !MakeIfMissing(cache, error) ||
+            !OutOfOthersReach(cache, error) || !MakeIfMissing(directory, error))
+            return "";
     }
     struct stat status;
     if (lstat(directory.c_str(), &status) != 0) {
@@ -295,7 +302,6 @@ std::string RendezvousDirectory(std::string* error) {
         Fail(error, directory + " is not a directory of this user's closed to others (mode 0700)");
         return "";
     }
-    if (!OutOfOthersReach(directory.substr(0, directory.find_last_of('/')), error)) return "";
     return directory;
 }
 

@@ -30,7 +30,8 @@ void SetRendezvousTag(std::string tag);
 std::string RendezvousTag();
 // The directory that holds the rendezvous: $XDG_RUNTIME_DIR, or ~/.cache/runtime (made
 // if missing) when that is unset; used only when it is a directory of this user's that
-// no one else may enter (mode 0700). Empty, with the reason in `error`, otherwise.
+// no one else may enter (mode 0700), and no other user can move it or a directory above
+// it away. Empty, with the reason in `error`, otherwise; nothing is made then.
 std::string RendezvousDirectory(std::string* error = nullptr);
 // The socket's path (in the directory above), for tests and for looking at with `ss -xl`.
 std::string RendezvousPath(std::string_view className, std::string_view title);

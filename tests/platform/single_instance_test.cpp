@@ -2,8 +2,8 @@
 // "second launch" and checks what the first copy (a headless session) was asked.
 #include "platform/single_instance.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,11 +283,26 @@ TEST(OneCopyPerUser, OnlyARegularFileOfThisUsersIsTakenAsTheLock) {
     std::filesystem::remove_all(pattern);
 }
 
+// Every entry under `directory` (itself included) with its owner and mode.
+std::set<std::string> Tree(const std::string& directory) {
+    std::set<std::string> entries;
+    auto add = [&](const std::filesystem::path& path) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) == 0)
+            entries.insert(path.string() + " " + std::to_string(status.st_uid) + " " +
+                           std::to_string(status.st_mode));
+    };
+    add(directory);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        add(entry.path());
+    return entries;
+}
+
 // Without XDG_RUNTIME_DIR the rendezvous goes in ~/.cache/runtime: every directory on the
 // way must be beyond other users' reach too, or one of them could move the runtime
-// directory away and let a second game start.
+// directory away and let a second game start. Each is checked before anything is made in
+// it: a launch refused here leaves the home exactly as it was.
 TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
-    if (geteuid() != 0) GTEST_SKIP() << "making another user's directories needs root";
     const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedRuntimeValue = savedRuntime ? savedRuntime : "";
     const char* savedHome = std::getenv("HOME");
@@ -311,6 +327,8 @@ TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
     };
     int number = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.homeIsStrangers || c.cacheIsStrangers) && geteuid() != 0) continue;  // chown
         const std::string home = base + "/home" + std::to_string(++number);
         ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
         ASSERT_EQ(chmod(home.c_str(), c.homeMode), 0);
@@ -323,10 +341,21 @@ TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
             ASSERT_EQ(chown(cache.c_str(), STRANGER_UID, STRANGER_UID), 0);
         }
         setenv("HOME", home.c_str(), 1);
+        const std::set<std::string> before = Tree(home);
         std::string why;
         const std::string directory = RendezvousDirectory(&why);
-        EXPECT_EQ(directory.empty(), !c.usable) << c.what << ": " << directory;
-        EXPECT_EQ(why.empty(), c.usable) << c.what << ": " << why;
+        EXPECT_EQ(directory, c.usable ? home + "/.cache/runtime" : "");
+        EXPECT_EQ(why.empty(), c.usable) << why;
+        // A launch goes on to the lock and the socket: refused, it makes none of them.
+        {
+            headless::Session session([] { return 0; });
+            std::string error;
+            EXPECT_EQ(ListenForOtherLaunches(CLASS_NAME, TITLE, &error), c.usable) << error;
+            StopListening();
+        }
+        if (!c.usable) {
+            EXPECT_EQ(Tree(home), before) << "the refused home was changed";
+        }
     }
 
     setenv("HOME", savedHomeValue.c_str(), 1);
