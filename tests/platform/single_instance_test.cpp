@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "tests/platform/test_program.h"
 
 extern char** environ;
 
@@ -113,6 +115,27 @@ int RunOtherLaunch(const std::string& what) {
     return child > 0 ? WaitForLaunch(child) : -1;
 }
 
+std::string LockPathOf(std::string_view className, std::string_view title) {
+    std::string path = RendezvousPath(className, title);
+    path.replace(path.size() - 5, 5, ".lock");
+    return path;
+}
+
+// Holds the rendezvous's lock as a copy does while it closes, with no one listening any
+// more: for `milliseconds`, or for ever when 0.
+int HoldLock(int milliseconds) {
+    const int file = open(LockPathOf(CLASS_NAME, TITLE).c_str(), O_RDWR | O_CREAT, 0600);
+    flock range{};
+    range.l_type = F_WRLCK;
+    if (file < 0 || fcntl(file, F_OFD_SETLK, &range) != 0) return 1;
+    const std::string pid = std::to_string(getpid());
+    if (pwrite(file, pid.data(), pid.size(), 0) != ssize_t(pid.size())) return 1;
+    if (milliseconds == 0)
+        for (;;) pause();
+    usleep(milliseconds * 1000);
+    return 0;
+}
+
 // The first copy: listens, and comes forward when asked.
 int FirstCopy() {
     if (!ListenForOtherLaunches(CLASS_NAME, TITLE)) return 1;
@@ -122,6 +145,40 @@ int FirstCopy() {
         if (event.kind == InputEvent::RAISE) CurrentBackend().Raise();
         if (event.kind == InputEvent::QUIT) return 0;
     }
+}
+
+// A copy that is closing as a launch asks it to come forward: it answers, lets the
+// rendezvous go a moment later and lives on a while (its window not yet gone).
+int ClosingCopy() {
+    if (!ListenForOtherLaunches(CLASS_NAME, TITLE)) return 1;
+    usleep(200 * 1000);
+    StopListening();
+    return 0;
+}
+
+// Runs `program` as this process's copy, on the headless back end (its answers go
+// through the back end), and stays until killed.
+[[noreturn]] void RunAsCopy(int (*program)()) {
+    const std::string tag = RendezvousTag();
+    headless::Session copy(
+        [tag, program] {
+            SetRendezvousTag(tag);  // the session sets one of its own first
+            return program();
+        },
+        {.realRendezvous = true});
+    for (;;) pause();
+}
+
+// A copy of the kinds above in a process of its own, forked from the test: a headless
+// session needs the platform's static state, which a launch started afresh does not have
+// yet at the point where it acts.
+pid_t StartCopy(void (*copy)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        copy();
+        _exit(0);
+    }
+    return child;
 }
 
 TEST(OneCopyPerUser, ASecondLaunchRaisesTheFirstAndExitsZero) {
@@ -187,6 +244,92 @@ TEST(OneCopyPerUser, AStoppedFirstCopyHangsNoLaunch) {
     // Its lock died with it: the rendezvous is free at once, the stale socket file aside.
     EXPECT_FALSE(OtherCopyRunning(CLASS_NAME, TITLE));
     EXPECT_EQ(RunOtherLaunch("listener"), 4);
+}
+
+// Whether some process holds the rendezvous's lock.
+bool LockIsHeld() {
+    const int file = open(LockPathOf(CLASS_NAME, TITLE).c_str(), O_RDONLY);
+    if (file < 0) return false;
+    flock range{};
+    range.l_type = F_WRLCK;
+    const bool held = fcntl(file, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    close(file);
+    return held;
+}
+
+// A launch meets a copy at each stage of its life. One that stays comes forward; one
+// that is closing (it answered and then let go, or it holds the lock a moment longer with
+// no one listening) is waited for, and the launch takes its place; only a stopped one is
+// said not to answer, with how to resume it; one that neither answers nor goes is given
+// up on once the launch's wait is over, without that advice.
+TEST(OneCopyPerUser, ALaunchTakesThePlaceOfACopyThatIsClosing) {
+    struct Case {
+        const char* what;
+        void (*firstCopy)();
+        bool stopped;  // and whether it is then stopped (kill -STOP)
+        Launch expected;
+        const char* line;     // in the line for the player, when it did not come forward
+        const char* notLine;  // ... and what must not be in it
+    };
+    const Case cases[] = {
+        {"a copy that stays", [] { RunAsCopy(FirstCopy); }, false, Launch::OTHER_COPY_CAME_FORWARD,
+         "", ""},
+        {"a copy that answers, then closes", [] { RunAsCopy(ClosingCopy); }, false, Launch::FIRST,
+         "", ""},
+        {"a copy that holds the lock while it closes", [] { HoldLock(300); }, false, Launch::FIRST,
+         "", ""},
+        {"a stopped copy", [] { RunAsCopy(FirstCopy); }, true, Launch::OTHER_COPY_SILENT,
+         ") is running but does not answer; resume it (kill -CONT ", ""},
+        {"a copy that holds the lock for ever", [] { HoldLock(0); }, false,
+         Launch::OTHER_COPY_SILENT, ") did not come forward in time", "kill -CONT"},
+    };
+    // The test's own rendezvous; no session here, so that the copies forked may run one.
+    SetRendezvousTag("closing-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t first = StartCopy(c.firstCopy);
+        ASSERT_GT(first, 0);
+        for (int tries = 0; tries < 250 && !LockIsHeld(); ++tries) usleep(20 * 1000);
+        ASSERT_TRUE(LockIsHeld());
+        if (c.stopped) kill(first, SIGSTOP);
+
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        const Launch launch = ClaimOrRaiseFirstCopy(CLASS_NAME, TITLE, &error);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(int(launch), int(c.expected)) << error;
+        EXPECT_LT(took, std::chrono::seconds(10)) << "every wait is bounded";
+        if (c.expected == Launch::OTHER_COPY_SILENT) {
+            EXPECT_NE(error.find("(process " + std::to_string(first) + c.line), std::string::npos)
+                << error;
+            if (*c.notLine != '\0') {
+                EXPECT_EQ(error.find(c.notLine), std::string::npos) << error;
+            }
+        }
+        // The launch that took the place is the game now: no one else can take it.
+        if (c.expected == Launch::FIRST) {
+            EXPECT_EQ(RunOtherLaunch("listener"), 0);
+        }
+        StopListening();
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+    }
+    SetRendezvousTag("");
+}
+
+// The program lets go of the rendezvous as its main window goes (Exit, the close
+// button), not only when the process ends: its desktop window takes a while yet to go,
+// and a launch in that time must be the next game.
+TEST(OneCopyPerUser, ClosingTheMainWindowLetsTheRendezvousGoAtOnce) {
+    auto program = platform_test::Start();
+    bool heldBefore = false, heldAfter = true;
+    program->Call([&] {
+        heldBefore = OtherCopyRunning("PlatformTest", "Platform Test");
+        DestroyWindow(platform_test::seen.mainWindow);
+        heldAfter = OtherCopyRunning("PlatformTest", "Platform Test");
+    });
+    EXPECT_TRUE(heldBefore) << "the main window listens for other launches";
+    EXPECT_FALSE(heldAfter);
 }
 
 // The rendezvous lives only where no other user can enter; anywhere else there is none,
