@@ -266,7 +266,7 @@ TEST(OneCopyPerUser, ALaunchTakesThePlaceOfACopyThatIsClosing) {
     struct Case {
         const char* what;
         void (*firstCopy)();
-        bool stopped;  // and whether it is then stopped (kill -STOP)
+        bool stopped;  // stopped (kill -STOP) once it holds the lock
         Launch expected;
         const char* line;     // in the line for the player, when it did not come forward
         const char* notLine;  // ... and what must not be in it
