@@ -23,7 +23,6 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
-#include "tests/platform/test_program.h"
 
 extern char** environ;
 
@@ -321,12 +320,24 @@ TEST(OneCopyPerUser, ALaunchTakesThePlaceOfACopyThatIsClosing) {
 // button), not only when the process ends: its desktop window takes a while yet to go,
 // and a launch in that time must be the next game.
 TEST(OneCopyPerUser, ClosingTheMainWindowLetsTheRendezvousGoAtOnce) {
-    auto program = platform_test::Start();
+    static Window mainWindow;
+    headless::Session program([] {
+        WindowClass windowClass;
+        windowClass.procedure = DefaultWindowProc;
+        windowClass.instance = ProgramInstance();
+        windowClass.className = CLASS_NAME;
+        RegisterWindowClass(windowClass);
+        mainWindow = CreateWindow(CLASS_NAME, TITLE, STYLE_VISIBLE, USE_DEFAULT, USE_DEFAULT,
+                                  USE_DEFAULT, USE_DEFAULT, Window::NONE, ProgramInstance());
+        Message message;
+        while (GetMessage(&message)) DispatchMessage(&message);
+        return int(message.wParam);
+    });
     bool heldBefore = false, heldAfter = true;
-    program->Call([&] {
-        heldBefore = OtherCopyRunning("PlatformTest", "Platform Test");
-        DestroyWindow(platform_test::seen.mainWindow);
-        heldAfter = OtherCopyRunning("PlatformTest", "Platform Test");
+    program.Call([&] {
+        heldBefore = OtherCopyRunning(CLASS_NAME, TITLE);
+        DestroyWindow(mainWindow);
+        heldAfter = OtherCopyRunning(CLASS_NAME, TITLE);
     });
     EXPECT_TRUE(heldBefore) << "the main window listens for other launches";
     EXPECT_FALSE(heldAfter);
