@@ -31,6 +31,11 @@ constexpr Window OTHER_COPY_WINDOW = Window(0xFFFFFFFFu);
 struct State {
     bool listening = false;
     std::string otherCopyClass, otherCopyTitle;
+    // What this launch's first look made of the other copy it met: whether it came
+    // forward, and the line for the player when it did not.
+    bool launchAsked = false;
+    bool launchRaised = false;
+    std::string launchError;
 };
 
 std::unique_ptr<State> state;
@@ -89,23 +94,37 @@ Window CreateWindow(std::string_view className, std::string_view title, std::uin
 
 Window FindTopLevelWindow(std::string_view className, std::string_view title) {
     if (const Window own = FindOwnTopLevelWindow(className, title); own != Window::NONE) return own;
+    State& s = S();
     // A launch's first look: the lock is taken in the same step, or launches made
-    // together would all find no other copy and all run.
-    const bool launching = MainWindow() == Window::NONE && !S().listening;
-    if (launching) S().listening = true;
-    if (launching ? ClaimOrFindFirstCopy(className, title) == Claim::OTHER_COPY
-                  : OtherCopyRunning(className, title)) {
-        S().otherCopyClass = className;
-        S().otherCopyTitle = title;
-        return OTHER_COPY_WINDOW;
+    // together would all find no other copy and all run. The copy it meets is asked to
+    // come forward there and then: only its answer tells one that stays from one that is
+    // closing, whose place this launch takes.
+    const bool launching = MainWindow() == Window::NONE && !s.listening;
+    if (launching) {
+        s.listening = true;
+        const Launch launch = ClaimOrRaiseFirstCopy(className, title, &s.launchError);
+        if (launch == Launch::FIRST || launch == Launch::NO_GUARD) return Window::NONE;
+        s.launchAsked = true;
+        s.launchRaised = launch == Launch::OTHER_COPY_CAME_FORWARD;
+    } else if (!OtherCopyRunning(className, title)) {
+        return Window::NONE;
     }
-    return Window::NONE;
+    s.otherCopyClass = className;
+    s.otherCopyTitle = title;
+    return OTHER_COPY_WINDOW;
 }
 
 bool SetForegroundWindow(Window window) {
     if ((std::uint32_t(window) | 1u) == std::uint32_t(OTHER_COPY_WINDOW)) {
+        State& s = S();
+        if (s.launchAsked) {
+            // The launch asked already; asking again would bring the copy forward twice.
+            s.launchAsked = false;
+            if (!s.launchRaised) SetLastErrorText(s.launchError);
+            return s.launchRaised;
+        }
         std::string error;
-        const bool raised = AskOtherCopyToRaise(S().otherCopyClass, S().otherCopyTitle, &error);
+        const bool raised = AskOtherCopyToRaise(s.otherCopyClass, s.otherCopyTitle, &error);
         if (!error.empty()) SetLastErrorText(error);
         return raised;
     }

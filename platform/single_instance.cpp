@@ -34,6 +34,11 @@ constexpr int REQUEST_WAIT_MS = 1000;
 constexpr int CONNECT_WAIT_MS = 1000;
 constexpr int REPLY_WAIT_MS = 2000;
 constexpr int CONNECT_RETRY_MS = 20;
+// A copy that answered a launch just as it began to close (Exit chosen, or a signal) lets
+// go of the rendezvous within this time; the launch watches for it and takes its place.
+constexpr int CLOSING_GRACE_MS = 500;
+// How long a launch keeps meeting copies that close before it can take the rendezvous.
+constexpr int LAUNCH_WAIT_MS = 4000;
 
 struct Rendezvous {
     std::mutex mutex;
@@ -221,12 +226,67 @@ Reach ConnectToFirstCopy(std::string_view className, std::string_view title, int
     }
 }
 
+// Whether process `pid` is stopped (Ctrl-Z, kill -STOP, a debugger): only then will it
+// answer once resumed. A copy that does not answer because it is closing is not.
+bool IsStopped(pid_t pid) {
+    if (pid <= 0) return false;
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    std::FILE* file = std::fopen(path.c_str(), "re");
+    if (file == nullptr) return false;
+    char text[512] = {};
+    const std::size_t size = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[size] = '\0';
+    // "PID (NAME) STATE ...": the name may hold spaces and parentheses, the fields after
+    // it never do.
+    const char* nameEnd = std::strrchr(text, ')');
+    return nameEnd != nullptr && nameEnd[1] == ' ' && (nameEnd[2] == 'T' || nameEnd[2] == 't');
+}
+
 std::string NoAnswer(pid_t holder) {
-    if (holder <= 0) return "another copy is running but does not answer; end it, then start again";
+    if (holder <= 0) return "another copy did not come forward in time; start again";
     const std::string pid = std::to_string(holder);
-    return "another copy (process " + pid +
-           ") is running but does not answer; resume it (kill -CONT " + pid + ") or end it (kill " +
-           pid + "), then start again";
+    if (IsStopped(holder))
+        return "another copy (process " + pid +
+               ") is running but does not answer; resume it (kill -CONT " + pid +
+               ") or end it (kill " + pid + "), then start again";
+    return "another copy (process " + pid + ") did not come forward in time; start again, or end " +
+           "it (kill " + pid + ")";
+}
+
+enum class Answer { CAME_FORWARD, NO_COPY, NO_ANSWER };
+
+// One request to the copy that holds the rendezvous to come forward. `holder` is its
+// process number when known.
+Answer RequestRaise(std::string_view className, std::string_view title, pid_t* holder) {
+    int socket;
+    const Reach reach = ConnectToFirstCopy(className, title, &socket, holder);
+    if (reach == Reach::NO_COPY) return Answer::NO_COPY;
+    if (reach == Reach::NO_ANSWER) return Answer::NO_ANSWER;
+    bool taken = false;
+    if (send(socket, RAISE_REQUEST, sizeof RAISE_REQUEST - 1, MSG_NOSIGNAL) ==
+            ssize_t(sizeof RAISE_REQUEST - 1) &&
+        WaitReadable(socket, -1, REPLY_WAIT_MS)) {
+        char reply[8] = {};
+        const ssize_t size = recv(socket, reply, sizeof reply - 1, 0);
+        taken = size == ssize_t(sizeof RAISE_REPLY - 1) &&
+                std::memcmp(reply, RAISE_REPLY, sizeof RAISE_REPLY - 1) == 0;
+    }
+    close(socket);
+    return taken ? Answer::CAME_FORWARD : Answer::NO_ANSWER;
+}
+
+// Whether the rendezvous's lock changes hands (or is let go) within `ms`: the copy that
+// just came forward was closing as it answered.
+bool LetGoWithin(const std::string& lockPath, int ms) {
+    const pid_t holder = LockHolder(lockPath);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const pid_t now = LockHolder(lockPath);
+        if (now == 0 || now != holder) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(CONNECT_RETRY_MS));
+    }
 }
 
 bool Fail(std::string* error, std::string reason) {
@@ -260,6 +320,13 @@ bool OutOfOthersReach(const std::string& directory, std::string* error) {
     return true;
 }
 
+// Makes `directory` (mode 0700) when it is missing; what is there already is left as it
+// is, for the checks that follow.
+bool MakeIfMissing(const std::string& directory, std::string* error) {
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    return Fail(error, "cannot make " + directory + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 std::string RendezvousDirectory(std::string* error) {
@@ -267,6 +334,7 @@ std::string RendezvousDirectory(std::string* error) {
     std::string directory;
     if (runtime != nullptr && runtime[0] == '/') {
         directory = runtime;  // the session's, made by the system
+        if (!OutOfOthersReach(directory.substr(0, directory.find_last_of('/')), error)) return "";
     } else {
         // Without a session's runtime directory, one in the user's home, which no other
         // user can make first (as one could in /tmp).
@@ -277,14 +345,13 @@ std::string RendezvousDirectory(std::string* error) {
             Fail(error, "neither XDG_RUNTIME_DIR nor a home directory is set");
             return "";
         }
+        // Each directory on the way is checked before anything is made in it, so that a
+        // launch refused here leaves the home as it found it.
         const std::string cache = std::string(home) + "/.cache";
         directory = cache + "/runtime";
-        for (const std::string& made : {cache, directory}) {
-            if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-                Fail(error, "cannot make " + made + ": " + std::strerror(errno));
-                return "";
-            }
-        }
+        if (!OutOfOthersReach(home, error) || !MakeIfMissing(cache, error) ||
+            !OutOfOthersReach(cache, error) || !MakeIfMissing(directory, error))
+            return "";
     }
     struct stat status;
     if (lstat(directory.c_str(), &status) != 0) {
@@ -295,7 +362,6 @@ std::string RendezvousDirectory(std::string* error) {
         Fail(error, directory + " is not a directory of this user's closed to others (mode 0700)");
         return "";
     }
-    if (!OutOfOthersReach(directory.substr(0, directory.find_last_of('/')), error)) return "";
     return directory;
 }
 
@@ -306,12 +372,16 @@ std::string RendezvousPath(std::string_view className, std::string_view title) {
 
 namespace {
 
+// TAKEN: this process holds the rendezvous and listens. HELD: another copy holds it (it
+// may not listen yet: ConnectToFirstCopy waits for it, bounded).
+enum class Claim { TAKEN, HELD, NO_GUARD };
+
 Claim ClaimRendezvous(std::string_view className, std::string_view title, std::string* error) {
     const std::string path = RendezvousPath(className, title);
     Rendezvous& rendezvous = TheRendezvous();
     {
         std::lock_guard lock(rendezvous.mutex);
-        if (rendezvous.socket >= 0 && rendezvous.path == path) return Claim::FIRST;
+        if (rendezvous.socket >= 0 && rendezvous.path == path) return Claim::TAKEN;
     }
     StopListening();  // one rendezvous per process: a new name replaces the old
 
@@ -333,7 +403,7 @@ Claim ClaimRendezvous(std::string_view className, std::string_view title, std::s
     if (fcntl(lockFile, F_OFD_SETLK, &range) != 0) {
         close(lockFile);
         Fail(error, "another copy holds " + lockPath);
-        return Claim::OTHER_COPY;
+        return Claim::HELD;
     }
     // Should this fail, only a later launch's error line lacks the number; the lock holds.
     WriteProcessNumber(lockFile);
@@ -358,24 +428,48 @@ Claim ClaimRendezvous(std::string_view className, std::string_view title, std::s
     rendezvous.stopPipe[1] = stopPipe[1];
     rendezvous.path = path;
     rendezvous.listener = std::thread(Listen, socket, stopPipe[0]);
-    return Claim::FIRST;
+    return Claim::TAKEN;
 }
 
 }  // namespace
 
 bool ListenForOtherLaunches(std::string_view className, std::string_view title,
                             std::string* error) {
-    return ClaimRendezvous(className, title, error) == Claim::FIRST;
+    return ClaimRendezvous(className, title, error) == Claim::TAKEN;
 }
 
-Claim ClaimOrFindFirstCopy(std::string_view className, std::string_view title) {
-    std::string why;
-    const Claim claim = ClaimRendezvous(className, title, &why);
-    // Without the guard the game still runs; the player hears why once.
-    if (claim == Claim::NO_GUARD)
-        std::fprintf(stderr, "%s: running without the one-copy guard: %s\n",
-                     program_invocation_short_name, why.c_str());
-    return claim;
+Launch ClaimOrRaiseFirstCopy(std::string_view className, std::string_view title,
+                             std::string* error) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(LAUNCH_WAIT_MS);
+    for (;;) {
+        std::string why;
+        const Claim claim = ClaimRendezvous(className, title, &why);
+        if (claim == Claim::TAKEN) return Launch::FIRST;
+        if (claim == Claim::NO_GUARD) {
+            // Without the guard the game still runs; the player hears why once.
+            std::fprintf(stderr, "%s: running without the one-copy guard: %s\n",
+                         program_invocation_short_name, why.c_str());
+            return Launch::NO_GUARD;
+        }
+        pid_t holder = 0;
+        const Answer answer = RequestRaise(className, title, &holder);
+        if (answer == Answer::CAME_FORWARD &&
+            !LetGoWithin(LockPath(className, title), CLOSING_GRACE_MS))
+            return Launch::OTHER_COPY_CAME_FORWARD;
+        // A stopped copy stays as it is until someone resumes it: say so at once. Any
+        // other that holds the rendezvous without answering is closing, and is waited for.
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        if (answer == Answer::NO_ANSWER && (IsStopped(holder) || late)) {
+            Fail(error, NoAnswer(holder));
+            return Launch::OTHER_COPY_SILENT;
+        }
+        if (late) {
+            Fail(error, "other copies kept closing as this one started; start again");
+            return Launch::OTHER_COPY_SILENT;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(CONNECT_RETRY_MS));
+    }
 }
 
 bool OtherCopyRunning(std::string_view className, std::string_view title) {
@@ -387,22 +481,16 @@ bool OtherCopyRunning(std::string_view className, std::string_view title) {
 }
 
 bool AskOtherCopyToRaise(std::string_view className, std::string_view title, std::string* error) {
-    int socket;
-    pid_t holder;
-    const Reach reach = ConnectToFirstCopy(className, title, &socket, &holder);
-    if (reach == Reach::NO_COPY) return Fail(error, "the other copy has ended; start again");
-    if (reach == Reach::NO_ANSWER) return Fail(error, NoAnswer(holder));
-    bool taken = false;
-    if (send(socket, RAISE_REQUEST, sizeof RAISE_REQUEST - 1, MSG_NOSIGNAL) ==
-            ssize_t(sizeof RAISE_REQUEST - 1) &&
-        WaitReadable(socket, -1, REPLY_WAIT_MS)) {
-        char reply[8] = {};
-        const ssize_t size = recv(socket, reply, sizeof reply - 1, 0);
-        taken = size == ssize_t(sizeof RAISE_REPLY - 1) &&
-                std::memcmp(reply, RAISE_REPLY, sizeof RAISE_REPLY - 1) == 0;
+    pid_t holder = 0;
+    switch (RequestRaise(className, title, &holder)) {
+        case Answer::CAME_FORWARD:
+            return true;
+        case Answer::NO_COPY:
+            return Fail(error, "the other copy has ended; start again");
+        case Answer::NO_ANSWER:
+            break;
     }
-    close(socket);
-    return taken || Fail(error, NoAnswer(holder));
+    return Fail(error, NoAnswer(holder));
 }
 
 void StopListening() {

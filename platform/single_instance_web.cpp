@@ -13,8 +13,8 @@ bool ListenForOtherLaunches(std::string_view, std::string_view, std::string*) {
     return true;
 }
 
-Claim ClaimOrFindFirstCopy(std::string_view, std::string_view) {
-    return Claim::FIRST;
+Launch ClaimOrRaiseFirstCopy(std::string_view, std::string_view, std::string*) {
+    return Launch::FIRST;
 }
 
 bool OtherCopyRunning(std::string_view, std::string_view) {

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/drawing.h"
 #include "platform/message_loop.h"
+#include "platform/single_instance.h"
 #include "platform/window_table.h"
 
 namespace {
@@ -86,6 +87,10 @@ bool DestroyWindow(Window window) {
     if (!record) return false;
     if (record->destroying) return true;
     record->destroying = true;
+    // The main window going is the program closing (Exit, the desktop's close button): a
+    // launch from now on must take its place, not be told it came forward. So the
+    // rendezvous is let go first, well before the desktop window goes at exit.
+    if (window == MainWindow()) StopListening();
     // A control takes its own area with it; a screen, dialog or the menu bar, the shell's too.
     const bool wholeScreen = IsTopLevel(*record) || record->kind == WindowKind::MENU_BAR;
     if (!wholeScreen) MarkWindowDirty(window);

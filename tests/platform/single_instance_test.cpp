@@ -2,8 +2,8 @@
 // "second launch" and checks what the first copy (a headless session) was asked.
 #include "platform/single_instance.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,27 @@ int RunOtherLaunch(const std::string& what) {
     return child > 0 ? WaitForLaunch(child) : -1;
 }
 
+std::string LockPathOf(std::string_view className, std::string_view title) {
+    std::string path = RendezvousPath(className, title);
+    path.replace(path.size() - 5, 5, ".lock");
+    return path;
+}
+
+// Holds the rendezvous's lock as a copy does while it closes, with no one listening any
+// more: for `milliseconds`, or for ever when 0.
+int HoldLock(int milliseconds) {
+    const int file = open(LockPathOf(CLASS_NAME, TITLE).c_str(), O_RDWR | O_CREAT, 0600);
+    flock range{};
+    range.l_type = F_WRLCK;
+    if (file < 0 || fcntl(file, F_OFD_SETLK, &range) != 0) return 1;
+    const std::string pid = std::to_string(getpid());
+    if (pwrite(file, pid.data(), pid.size(), 0) != ssize_t(pid.size())) return 1;
+    if (milliseconds == 0)
+        for (;;) pause();
+    usleep(milliseconds * 1000);
+    return 0;
+}
+
 // The first copy: listens, and comes forward when asked.
 int FirstCopy() {
     if (!ListenForOtherLaunches(CLASS_NAME, TITLE)) return 1;
@@ -121,6 +144,40 @@ int FirstCopy() {
         if (event.kind == InputEvent::RAISE) CurrentBackend().Raise();
         if (event.kind == InputEvent::QUIT) return 0;
     }
+}
+
+// A copy that is closing as a launch asks it to come forward: it answers, lets the
+// rendezvous go a moment later and lives on a while (its window not yet gone).
+int ClosingCopy() {
+    if (!ListenForOtherLaunches(CLASS_NAME, TITLE)) return 1;
+    usleep(200 * 1000);
+    StopListening();
+    return 0;
+}
+
+// Runs `program` as this process's copy, on the headless back end (its answers go
+// through the back end), and stays until killed.
+[[noreturn]] void RunAsCopy(int (*program)()) {
+    const std::string tag = RendezvousTag();
+    headless::Session copy(
+        [tag, program] {
+            SetRendezvousTag(tag);  // the session sets one of its own first
+            return program();
+        },
+        {.realRendezvous = true});
+    for (;;) pause();
+}
+
+// A copy of the kinds above in a process of its own, forked from the test: a headless
+// session needs the platform's static state, which a launch started afresh does not have
+// yet at the point where it acts.
+pid_t StartCopy(void (*copy)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        copy();
+        _exit(0);
+    }
+    return child;
 }
 
 TEST(OneCopyPerUser, ASecondLaunchRaisesTheFirstAndExitsZero) {
@@ -186,6 +243,104 @@ TEST(OneCopyPerUser, AStoppedFirstCopyHangsNoLaunch) {
     // Its lock died with it: the rendezvous is free at once, the stale socket file aside.
     EXPECT_FALSE(OtherCopyRunning(CLASS_NAME, TITLE));
     EXPECT_EQ(RunOtherLaunch("listener"), 4);
+}
+
+// Whether some process holds the rendezvous's lock.
+bool LockIsHeld() {
+    const int file = open(LockPathOf(CLASS_NAME, TITLE).c_str(), O_RDONLY);
+    if (file < 0) return false;
+    flock range{};
+    range.l_type = F_WRLCK;
+    const bool held = fcntl(file, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    close(file);
+    return held;
+}
+
+// A launch meets a copy at each stage of its life. One that stays comes forward; one
+// that is closing (it answered and then let go, or it holds the lock a moment longer with
+// no one listening) is waited for, and the launch takes its place; only a stopped one is
+// said not to answer, with how to resume it; one that neither answers nor goes is given
+// up on once the launch's wait is over, without that advice.
+TEST(OneCopyPerUser, ALaunchTakesThePlaceOfACopyThatIsClosing) {
+    struct Case {
+        const char* what;
+        void (*firstCopy)();
+        bool stopped;  // stopped (kill -STOP) once it holds the lock
+        Launch expected;
+        const char* line;     // in the line for the player, when it did not come forward
+        const char* notLine;  // ... and what must not be in it
+    };
+    const Case cases[] = {
+        {"a copy that stays", [] { RunAsCopy(FirstCopy); }, false, Launch::OTHER_COPY_CAME_FORWARD,
+         "", ""},
+        {"a copy that answers, then closes", [] { RunAsCopy(ClosingCopy); }, false, Launch::FIRST,
+         "", ""},
+        {"a copy that holds the lock while it closes", [] { HoldLock(300); }, false, Launch::FIRST,
+         "", ""},
+        {"a stopped copy", [] { RunAsCopy(FirstCopy); }, true, Launch::OTHER_COPY_SILENT,
+         ") is running but does not answer; resume it (kill -CONT ", ""},
+        {"a copy that holds the lock for ever", [] { HoldLock(0); }, false,
+         Launch::OTHER_COPY_SILENT, ") did not come forward in time", "kill -CONT"},
+    };
+    // The test's own rendezvous; no session here, so that the copies forked may run one.
+    SetRendezvousTag("closing-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t first = StartCopy(c.firstCopy);
+        ASSERT_GT(first, 0);
+        for (int tries = 0; tries < 250 && !LockIsHeld(); ++tries) usleep(20 * 1000);
+        ASSERT_TRUE(LockIsHeld());
+        if (c.stopped) kill(first, SIGSTOP);
+
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        const Launch launch = ClaimOrRaiseFirstCopy(CLASS_NAME, TITLE, &error);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(int(launch), int(c.expected)) << error;
+        EXPECT_LT(took, std::chrono::seconds(10)) << "every wait is bounded";
+        if (c.expected == Launch::OTHER_COPY_SILENT) {
+            EXPECT_NE(error.find("(process " + std::to_string(first) + c.line), std::string::npos)
+                << error;
+            if (*c.notLine != '\0') {
+                EXPECT_EQ(error.find(c.notLine), std::string::npos) << error;
+            }
+        }
+        // The launch that took the place is the game now: no one else can take it.
+        if (c.expected == Launch::FIRST) {
+            EXPECT_EQ(RunOtherLaunch("listener"), 0);
+        }
+        StopListening();
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+    }
+    SetRendezvousTag("");
+}
+
+// The program lets go of the rendezvous as its main window goes (Exit, the close
+// button), not only when the process ends: its desktop window takes a while yet to go,
+// and a launch in that time must be the next game.
+TEST(OneCopyPerUser, ClosingTheMainWindowLetsTheRendezvousGoAtOnce) {
+    static Window mainWindow;
+    headless::Session program([] {
+        WindowClass windowClass;
+        windowClass.procedure = DefaultWindowProc;
+        windowClass.instance = ProgramInstance();
+        windowClass.className = CLASS_NAME;
+        RegisterWindowClass(windowClass);
+        mainWindow = CreateWindow(CLASS_NAME, TITLE, STYLE_VISIBLE, USE_DEFAULT, USE_DEFAULT,
+                                  USE_DEFAULT, USE_DEFAULT, Window::NONE, ProgramInstance());
+        Message message;
+        while (GetMessage(&message)) DispatchMessage(&message);
+        return int(message.wParam);
+    });
+    bool heldBefore = false, heldAfter = true;
+    program.Call([&] {
+        heldBefore = OtherCopyRunning(CLASS_NAME, TITLE);
+        DestroyWindow(mainWindow);
+        heldAfter = OtherCopyRunning(CLASS_NAME, TITLE);
+    });
+    EXPECT_TRUE(heldBefore) << "the main window listens for other launches";
+    EXPECT_FALSE(heldAfter);
 }
 
 // The rendezvous lives only where no other user can enter; anywhere else there is none,
@@ -282,11 +437,26 @@ TEST(OneCopyPerUser, OnlyARegularFileOfThisUsersIsTakenAsTheLock) {
     std::filesystem::remove_all(pattern);
 }
 
+// Every entry under `directory` (itself included) with its owner and mode.
+std::set<std::string> Tree(const std::string& directory) {
+    std::set<std::string> entries;
+    auto add = [&](const std::filesystem::path& path) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) == 0)
+            entries.insert(path.string() + " " + std::to_string(status.st_uid) + " " +
+                           std::to_string(status.st_mode));
+    };
+    add(directory);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        add(entry.path());
+    return entries;
+}
+
 // Without XDG_RUNTIME_DIR the rendezvous goes in ~/.cache/runtime: every directory on the
 // way must be beyond other users' reach too, or one of them could move the runtime
-// directory away and let a second game start.
+// directory away and let a second game start. Each is checked before anything is made in
+// it: a launch refused here leaves the home exactly as it was.
 TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
-    if (geteuid() != 0) GTEST_SKIP() << "making another user's directories needs root";
     const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedRuntimeValue = savedRuntime ? savedRuntime : "";
     const char* savedHome = std::getenv("HOME");
@@ -311,6 +481,8 @@ TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
     };
     int number = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.homeIsStrangers || c.cacheIsStrangers) && geteuid() != 0) continue;  // chown
         const std::string home = base + "/home" + std::to_string(++number);
         ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
         ASSERT_EQ(chmod(home.c_str(), c.homeMode), 0);
@@ -323,10 +495,21 @@ TEST(OneCopyPerUser, EveryDirectoryOnTheWayMustBeBeyondOtherUsers) {
             ASSERT_EQ(chown(cache.c_str(), STRANGER_UID, STRANGER_UID), 0);
         }
         setenv("HOME", home.c_str(), 1);
+        const std::set<std::string> before = Tree(home);
         std::string why;
         const std::string directory = RendezvousDirectory(&why);
-        EXPECT_EQ(directory.empty(), !c.usable) << c.what << ": " << directory;
-        EXPECT_EQ(why.empty(), c.usable) << c.what << ": " << why;
+        EXPECT_EQ(directory, c.usable ? home + "/.cache/runtime" : "");
+        EXPECT_EQ(why.empty(), c.usable) << why;
+        // A launch goes on to the lock and the socket: refused, it makes none of them.
+        {
+            headless::Session session([] { return 0; });
+            std::string error;
+            EXPECT_EQ(ListenForOtherLaunches(CLASS_NAME, TITLE, &error), c.usable) << error;
+            StopListening();
+        }
+        if (!c.usable) {
+            EXPECT_EQ(Tree(home), before) << "the refused home was changed";
+        }
     }
 
     setenv("HOME", savedHomeValue.c_str(), 1);
