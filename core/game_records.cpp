@@ -11,6 +11,7 @@ GameOptions gameOptions;
 GameState gameState;
 CellGrid Board{};
 ControlIdGrid CellControlTable{};
+PictureIdGrid ShownPictures{};
 UiHandles uiHandles;
 
 namespace {
@@ -48,6 +49,7 @@ void ResetGameRecords() {
     gameState = GameState{};
     Board = CellGrid{};
     CellControlTable = ControlIdGrid{};
+    ShownPictures = PictureIdGrid{};
     PatternTable = {};
     uiHandles = UiHandles{};
 }

@@ -15,6 +15,10 @@ constexpr int CONTROL_TABLE_SIZE = BOARD_SIZE + 1;
 // The board screen's picture-control id of each cell, [row][column]; row 0 and column 0 hold 0.
 using ControlIdGrid = std::array<std::array<std::int32_t, CONTROL_TABLE_SIZE>, CONTROL_TABLE_SIZE>;
 
+// The bitmap id each cell's picture shows, [row][column]; 0 where not known yet, so that the
+// first paint sets every cell.
+using PictureIdGrid = std::array<std::array<std::int32_t, CONTROL_TABLE_SIZE>, CONTROL_TABLE_SIZE>;
+
 // ---- Records ---------------------------------------------------------------------------
 
 // The player's choices. The three picture ids change together, as one colour set.
@@ -49,6 +53,7 @@ extern GameOptions gameOptions;
 extern GameState gameState;
 extern CellGrid Board;  // the position being played
 extern ControlIdGrid CellControlTable;
+extern PictureIdGrid ShownPictures;  // what the board screen's cells show now
 
 // ---- Operations ------------------------------------------------------------------------
 

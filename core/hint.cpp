@@ -43,18 +43,6 @@ std::string BestText() {
     return best ? "Best " + FormatClock(*best / 60, *best % 60) : std::string();
 }
 
-// The cell's picture as the board holds it, or, while blinking, the picture the jump would
-// leave there.
-void ShowCell(int row, int column, bool blinking) {
-    int bitmap = gameOptions.emptyHoleBitmapId;
-    const int cell = Board[row][column];
-    const bool full = cell == CELL_MARBLE || cell == CELL_SELECTED;
-    if (full != blinking)
-        bitmap =
-            cell == CELL_SELECTED ? gameOptions.selectedMarbleBitmapId : gameOptions.marbleBitmapId;
-    SetCellPicture(CellControlTable[row][column], bitmap);
-}
-
 void Answer(Window window, const search::HintAnswer& answer) {
     switch (answer.kind) {
         case search::HintKind::WIN:
@@ -80,11 +68,8 @@ void Answer(Window window, const search::HintAnswer& answer) {
 void StopBlinking(Window window) {
     if (blinkPhase == 0) return;
     KillTimer(window, HINT_BLINK_TIMER);
-    if (Board[blinkJump.fromRow][blinkJump.fromColumn] != CELL_NONE) {
-        ShowCell(blinkJump.fromRow, blinkJump.fromColumn, false);
-        ShowCell(blinkJump.toRow, blinkJump.toColumn, false);
-    }
     blinkPhase = 0;
+    PaintBoard();
 }
 
 }  // namespace
@@ -118,13 +103,11 @@ bool HintTimer(Window window, std::uint32_t timerId) {
     }
     if (timerId != HINT_BLINK_TIMER) return false;
     ++blinkPhase;
-    const bool on = blinkPhase % 2 == 1;
-    ShowCell(blinkJump.fromRow, blinkJump.fromColumn, on);
-    ShowCell(blinkJump.toRow, blinkJump.toColumn, on);
     if (blinkPhase >= BLINK_PHASES) {
         KillTimer(window, timerId);
         blinkPhase = 0;
     }
+    PaintBoard();
     return true;
 }
 
@@ -143,6 +126,11 @@ void RecordWinningTime(int seconds) {
     if (better) best = seconds;
     SetButtonBarText(better ? "A new best time!" : "", BestText());
     if (better) SetTimer(uiHandles.mainWindow, NEW_BEST_TIMER, NEW_BEST_SHOWN_MS);
+}
+
+std::optional<Jump> HintBlinkShowing() {
+    if (blinkPhase % 2 == 0) return std::nullopt;
+    return blinkJump;
 }
 
 void ShowBestTime() {

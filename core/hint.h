@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "core/rules.h"
 #include "platform/platform.h"
 
 // The main window's timers for the hint's slices and its blinking.
@@ -31,5 +33,7 @@ void ForgetHint();
 void RecordWinningTime(int seconds);
 // Forgets the run's best times too (the tests start each program from here).
 void ResetHintRecords();
+// The jump the blink shows made at this moment; nothing while its cells show the board.
+std::optional<Jump> HintBlinkShowing();
 // Puts the best time of the current pattern on the bar, with no answer shown.
 void ShowBestTime();

@@ -14,23 +14,21 @@
 namespace {
 
 void SelectMarble(int row, int column, int controlId) {
-    if (gameState.marbleSelected) {
-        SetCellPicture(gameState.selectedControlId, gameOptions.marbleBitmapId);
+    if (gameState.marbleSelected)
         Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
-    }
     gameState.selectedControlId = controlId;
-    SetCellPicture(controlId, gameOptions.selectedMarbleBitmapId);
     Board[row][column] = CELL_SELECTED;
     gameState.marbleSelected = true;
     gameState.selectedColumn = column;
     gameState.selectedRow = row;
+    PaintBoard();
     PlayGameSound(IDW_SELECT);
 }
 
-void PutDownMarble(int row, int column, int controlId) {
-    SetCellPicture(controlId, gameOptions.marbleBitmapId);
+void PutDownMarble(int row, int column) {
     Board[row][column] = CELL_MARBLE;
     gameState.marbleSelected = false;
+    PaintBoard();
     PlayGameSound(IDW_PUT_DOWN);
 }
 
@@ -46,10 +44,7 @@ void TryJump(int row, int column) {
     RecordJump(jump);
     ForgetHint();
     --gameState.piecesLeft;
-    const CellPosition middle = JumpedCell(jump);
-    SetCellPicture(CellControlTable[row][column], gameOptions.marbleBitmapId);
-    SetCellPicture(CellControlTable[r0][c0], gameOptions.emptyHoleBitmapId);
-    SetCellPicture(CellControlTable[middle.row][middle.column], gameOptions.emptyHoleBitmapId);
+    PaintBoard();
     SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     PlayGameSound(IDW_JUMP);
     CheckForEndOfGame();
@@ -68,7 +63,7 @@ void HandleCellTap(int row, int column, int controlId) {
                 SelectMarble(row, column, controlId);
                 break;
             case CELL_SELECTED:
-                PutDownMarble(row, column, controlId);
+                PutDownMarble(row, column);
                 break;
             case CELL_EMPTY:
                 TryJump(row, column);

@@ -15,8 +15,8 @@ void StartNewGame(Window window) {
     gameState.gameInProgress = true;
     ForgetJumps();
     ForgetHint();
-    DrawBoardFromPattern();
     CopyPatternToBoard();
+    DrawBoardFromPattern();
     ShellWindowCall(window, SHELL_TO_FRONT);
     SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     gameState.clockMinutes = 0;

@@ -14,10 +14,6 @@ namespace {
 // At most one a marble of the fullest pattern; never more than the game made.
 std::vector<Jump> jumpsMade;
 
-void ShowCell(int row, int column, int bitmapId) {
-    SetCellPicture(CellControlTable[row][column], bitmapId);
-}
-
 }  // namespace
 
 void RecordJump(const Jump& jump) {
@@ -38,22 +34,18 @@ bool UndoLastJump() {
     jumpsMade.pop_back();
     ForgetHint();
     // A marble picked since goes down again: before the jump, the jumper was the one picked.
-    if (gameState.marbleSelected) {
+    if (gameState.marbleSelected)
         Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
-        ShowCell(gameState.selectedRow, gameState.selectedColumn, gameOptions.marbleBitmapId);
-    }
     const CellPosition middle = JumpedCell(jump);
     Board[jump.toRow][jump.toColumn] = CELL_EMPTY;
     Board[middle.row][middle.column] = CELL_MARBLE;
     Board[jump.fromRow][jump.fromColumn] = CELL_SELECTED;
-    ShowCell(jump.toRow, jump.toColumn, gameOptions.emptyHoleBitmapId);
-    ShowCell(middle.row, middle.column, gameOptions.marbleBitmapId);
-    ShowCell(jump.fromRow, jump.fromColumn, gameOptions.selectedMarbleBitmapId);
     gameState.marbleSelected = true;
     gameState.selectedRow = jump.fromRow;
     gameState.selectedColumn = jump.fromColumn;
     gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
     ++gameState.piecesLeft;
+    PaintBoard();
     SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     // After an ending the clock stood still; it goes on from there.
     gameState.gameInProgress = true;
