@@ -7,8 +7,8 @@
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/rules.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -45,8 +45,8 @@ bool PlayJump(const Jump& jump) {
     if (gameState.marbleSelected)
         Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
     gameState.marbleSelected = false;
+    RecordJump(Board, jump);
     MakeJump(Board, jump);
-    RecordJump(jump);
     ForgetHint();
     gameState.piecesLeft = CountMarbles(Board);
     PaintBoard();

@@ -6,14 +6,14 @@
 #include "core/board.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 void StartNewGame(Window window) {
     gameState.marbleSelected = false;
     gameState.gameInProgress = true;
-    ForgetJumps();
+    ClearHistory();
     ForgetHint();
     CopyPatternToBoard();
     DrawBoardFromPattern();

@@ -3,9 +3,9 @@
 
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/new_game.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/help_dialogs.h"
@@ -95,7 +95,7 @@ LResult HandleCommand(Window window, WParam wParam, LParam lParam) {
             return 0;
         case IDM_UNDO:
             // Not under a dialog, a question or the Completion picture.
-            if (IsWindowEnabled(window)) UndoLastJump();
+            if (IsWindowEnabled(window)) UndoJump();
             return 0;
         case IDM_HINT:
             if (IsWindowEnabled(window)) StartHint(window);

@@ -6,9 +6,9 @@
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/board_screen.h"
@@ -67,7 +67,7 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     InitPatternTable();
     CopyPatternToBoard();
     // Nothing to undo, no hint under way and no best time yet: this run has played nothing.
-    ForgetJumps();
+    ClearHistory();
     ResetHintRecords();
 
     SetCompletionScreenProc(CompletionScreenProc);

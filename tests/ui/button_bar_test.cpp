@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/history.h"
 #include "core/rules.h"
-#include "core/undo.h"
 #include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
 

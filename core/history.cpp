@@ -1,0 +1,50 @@
+// The game's history: positions kept before each jump, and an index into them.
+#include "core/history.h"
+
+#include <string>
+
+#include "core/board.h"
+#include "core/game_records.h"
+#include "core/hint.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+History history;
+
+}  // namespace
+
+void RecordJump(const CellGrid& before, const Jump& jump) {
+    history.entries.resize(history.position);
+    history.entries.push_back(HistoryEntry{before, jump});
+    history.position = history.entries.size();
+}
+
+void ClearHistory() {
+    history = History{};
+}
+
+bool CanUndo() {
+    return history.position > 0;
+}
+
+bool UndoJump() {
+    if (history.position == 0) return false;
+    const HistoryEntry& entry = history.entries[--history.position];
+    ForgetHint();
+    Board = entry.before;
+    const Jump& jump = entry.jump;
+    Board[jump.fromRow][jump.fromColumn] = CELL_SELECTED;
+    gameState.marbleSelected = true;
+    gameState.selectedRow = jump.fromRow;
+    gameState.selectedColumn = jump.fromColumn;
+    gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
+    gameState.piecesLeft = CountMarbles(Board);
+    PaintBoard();
+    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
+    // After an ending the clock stood still; it goes on from there.
+    gameState.gameInProgress = true;
+    PlayGameSound(IDW_PUT_DOWN);
+    CheckGameRecords("an undo");
+    return true;
+}
