@@ -48,6 +48,7 @@ void PaintBoard() {
             ShownPictures[row][column] = bitmapId;
         }
     }
+    UpdateBar();
 }
 
 void SetBoardLabel(int controlId, std::string_view text) {
@@ -57,6 +58,10 @@ void SetBoardLabel(int controlId, std::string_view text) {
 void PlayGameSound(int soundId) {
     if (!gameOptions.soundOn) return;
     PlaySound(soundId, uiHandles.instance, SOUND_RESOURCE | SOUND_ASYNC);
+}
+
+void UpdateBar() {
+    if (uiHandles.showBar) uiHandles.showBar();
 }
 
 void CopyPatternToBoard() {

@@ -18,6 +18,9 @@ void DrawBoardFromPattern();
 // shows (the board in the current colour set, the picked marble, Hint's blink) gets its
 // picture. Whatever changed the position, the cells end up the same.
 void PaintBoard();
+// Tells the screens that the game changed (a jump, an undo, a new game, an ending), so that
+// what they show beside the board, the bar's buttons, follows. PaintBoard calls it too.
+void UpdateBar();
 // The text of the board screen's control (the pieces-left or the elapsed-time label).
 void SetBoardLabel(int controlId, std::string_view text);
 // Plays a sound resource without waiting, when sound is on.

@@ -1,6 +1,7 @@
 // The end-of-game test, the outcome and the opening of the Completion screen.
 #include "core/end_of_game.h"
 
+#include "core/board.h"
 #include "core/game_records.h"
 #include "core/hint.h"
 #include "core/rules.h"
@@ -20,6 +21,7 @@ void SetCompletionScreenProc(WindowProc procedure) {
 void CheckForEndOfGame() {
     if (JumpLeft(Board)) return;
     gameState.gameInProgress = false;
+    UpdateBar();
     gameState.outcomeIndex = OutcomeFromRandom(Random());
     gameState.won = GameWon(gameState.piecesLeft);
     if (gameState.won) RecordWinningTime(gameState.clockMinutes * 60 + gameState.clockSeconds);

@@ -40,10 +40,10 @@ bool UndoJump() {
     gameState.selectedColumn = jump.fromColumn;
     gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
     gameState.piecesLeft = CountMarbles(Board);
-    PaintBoard();
-    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     // After an ending the clock stood still; it goes on from there.
     gameState.gameInProgress = true;
+    PaintBoard();
+    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     PlayGameSound(IDW_PUT_DOWN);
     CheckGameRecords("an undo");
     return true;

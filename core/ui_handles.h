@@ -11,6 +11,8 @@ struct UiHandles {
     Window boardScreen = Window::NONE;
     Window menuBar = Window::NONE;
     ActivationInfo activationInfo;
+    // What the screens show beside the board (the bar's buttons) follows the game through it.
+    void (*showBar)() = nullptr;
 };
 
 extern UiHandles uiHandles;

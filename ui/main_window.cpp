@@ -8,6 +8,7 @@
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
+#include "ui/game_bar.h"
 #include "ui/help_dialogs.h"
 #include "ui/options_dialog.h"
 
@@ -171,7 +172,7 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
                 InvalidateRect(window, nullptr, true);
                 UpdateWindow(window);
                 uiHandles.menuBar = CreateMenuBar(window);
-                SetButtonBarTarget(window, IDM_UNDO, IDM_HINT);
+                ShowGameBar();
             }
             return 0;
         default:

@@ -13,6 +13,7 @@
 #include "ui/app.h"
 #include "ui/board_screen.h"
 #include "ui/completion_screen.h"
+#include "ui/game_bar.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     ResetHintRecords();
 
     SetCompletionScreenProc(CompletionScreenProc);
+    uiHandles.showBar = ShowGameBar;
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
                                                  uiHandles.mainWindow, BoardScreenProc, 0);
     SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);

@@ -1,0 +1,17 @@
+// The game's buttons on the bar under the screen, with their keys: Undo (U, Backspace) and
+// Hint (H).
+#include "ui/game_bar.h"
+
+#include "core/game_records.h"
+#include "core/history.h"
+#include "core/ui_handles.h"
+#include "resources/resource_ids.h"
+
+void ShowGameBar() {
+    if (gameState.splashShowing || uiHandles.mainWindow == Window::NONE) return;
+    SetButtonBar(uiHandles.mainWindow,
+                 {
+                     {"Undo", IDM_UNDO, {{'U', 0}, {KEY_BACKSPACE, 0}}, CanUndo()},
+                     {"Hint", IDM_HINT, {{'H', 0}}, gameState.gameInProgress},
+                 });
+}

@@ -1,0 +1,6 @@
+// The game's buttons on the bar under the screen: Undo and Hint, enabled as the game stands.
+#pragma once
+
+// Hands the bar the buttons as the game stands now, their commands going to the main window.
+// Nothing while the splash shows: the bar does nothing until it ends.
+void ShowGameBar();
