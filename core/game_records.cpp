@@ -7,12 +7,13 @@
 #include "core/patterns.h"
 #include "core/ui_handles.h"
 
-GameOptions gameOptions;
-GameState gameState;
-CellGrid Board{};
-ControlIdGrid CellControlTable{};
-PictureIdGrid ShownPictures{};
-UiHandles uiHandles;
+GameRecords gameRecords;
+GameOptions& gameOptions = gameRecords.options;
+GameState& gameState = gameRecords.state;
+CellGrid& Board = gameRecords.board;
+ControlIdGrid& CellControlTable = gameRecords.cellControls;
+PictureIdGrid& ShownPictures = gameRecords.shownPictures;
+UiHandles& uiHandles = gameRecords.handles;
 
 namespace {
 
@@ -45,13 +46,8 @@ std::int32_t ReadBoard(int row, int column) {
 }
 
 void ResetGameRecords() {
-    gameOptions = GameOptions{};
-    gameState = GameState{};
-    Board = CellGrid{};
-    CellControlTable = ControlIdGrid{};
-    ShownPictures = PictureIdGrid{};
+    gameRecords = GameRecords{};
     PatternTable = {};
-    uiHandles = UiHandles{};
 }
 
 #ifdef TARNOVELLE_CHECKS

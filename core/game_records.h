@@ -1,11 +1,16 @@
-// The game's shared records: the board, cell controls, options and game state.
+// The game's records, all in one instance: the board, cell controls, options, game state,
+// window handles, history, hint and best times.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/best_times.h"
+#include "core/hint.h"
+#include "core/history.h"
 #include "core/rules.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
 // ---- Cell controls --------------------------------------------------------------------
@@ -47,13 +52,37 @@ struct GameState {
     std::int32_t helpPage = 1;
 };
 
-// ---- The one instance of each -----------------------------------------------------------
+// The choices made in the open Options dialog, applied to GameOptions only by OK.
+struct PendingOptions {
+    std::int32_t patternNumber = 0;
+    std::int32_t marbleBitmapId = 0;
+    std::int32_t selectedMarbleBitmapId = 0;
+    std::int32_t emptyHoleBitmapId = 0;
+};
 
-extern GameOptions gameOptions;
-extern GameState gameState;
-extern CellGrid Board;  // the position being played
-extern ControlIdGrid CellControlTable;
-extern PictureIdGrid ShownPictures;  // what the board screen's cells show now
+// Everything the game keeps while it runs. There is one; putting a fresh one in its place
+// is the whole reset, so nothing can be left out of it.
+struct GameRecords {
+    GameOptions options;
+    GameState state;
+    CellGrid board{};  // the position being played
+    ControlIdGrid cellControls{};
+    PictureIdGrid shownPictures{};  // what the board screen's cells show now
+    UiHandles handles;
+    History history;
+    HintRecords hint;
+    BestTimes bestTimes;
+    PendingOptions pendingOptions;
+};
+
+// ---- The one instance, and its parts by the names the game uses -------------------------
+
+extern GameRecords gameRecords;
+extern GameOptions& gameOptions;
+extern GameState& gameState;
+extern CellGrid& Board;
+extern ControlIdGrid& CellControlTable;
+extern PictureIdGrid& ShownPictures;
 
 // ---- Operations ------------------------------------------------------------------------
 
@@ -66,7 +95,8 @@ std::optional<CellPosition> CellFromControlId(int controlId);
 // The board by the reading rule: any position outside rows and columns 1..10 is CELL_NONE.
 std::int32_t ReadBoard(int row, int column);
 
-// Puts every record back to its value at load (the tests start each program from there).
+// Puts a fresh instance of the records in place, and empties the pattern table (the tests
+// start each program from there).
 void ResetGameRecords();
 
 // Debug and test builds: stops the program with a message when the selection fields or

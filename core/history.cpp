@@ -10,27 +10,29 @@
 
 namespace {
 
-History history;
+History& GameHistory() {
+    return gameRecords.history;
+}
 
 }  // namespace
 
 void RecordJump(const CellGrid& before, const Jump& jump) {
-    history.entries.resize(history.position);
-    history.entries.push_back(HistoryEntry{before, jump});
-    history.position = history.entries.size();
+    GameHistory().entries.resize(GameHistory().position);
+    GameHistory().entries.push_back(HistoryEntry{before, jump});
+    GameHistory().position = GameHistory().entries.size();
 }
 
 void ClearHistory() {
-    history = History{};
+    GameHistory() = History{};
 }
 
 bool CanUndo() {
-    return history.position > 0;
+    return GameHistory().position > 0;
 }
 
 bool UndoJump() {
-    if (history.position == 0) return false;
-    const HistoryEntry& entry = history.entries[--history.position];
+    if (GameHistory().position == 0) return false;
+    const HistoryEntry& entry = GameHistory().entries[--GameHistory().position];
     ForgetHint();
     Board = entry.before;
     const Jump& jump = entry.jump;

@@ -5,8 +5,6 @@
 #include "core/board.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
-#include "core/hint.h"
-#include "core/history.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
@@ -67,11 +65,8 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     InitCellControlTable();
     InitPatternTable();
     CopyPatternToBoard();
-    // Nothing to undo, no hint under way and no best time yet: this run has played nothing.
-    ClearHistory();
-    ResetHintRecords();
 
-    SetCompletionScreenProc(CompletionScreenProc);
+    uiHandles.completionScreen = CompletionScreenProc;
     uiHandles.showBar = ShowGameBar;
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
                                                  uiHandles.mainWindow, BoardScreenProc, 0);
