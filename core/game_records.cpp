@@ -41,10 +41,6 @@ std::optional<CellPosition> CellFromControlId(int controlId) {
     return CellPosition{offset / 10, offset % 10 + 1};
 }
 
-std::int32_t ReadBoard(int row, int column) {
-    return ReadCell(Board, row, column);
-}
-
 void ResetGameRecords() {
     gameRecords = GameRecords{};
     PatternTable = {};

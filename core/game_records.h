@@ -92,9 +92,6 @@ void InitCellControlTable();
 // The cell a board-screen control id belongs to; nothing for an id that is no cell.
 std::optional<CellPosition> CellFromControlId(int controlId);
 
-// The board by the reading rule: any position outside rows and columns 1..10 is CELL_NONE.
-std::int32_t ReadBoard(int row, int column);
-
 // Puts a fresh instance of the records in place, and empties the pattern table (the tests
 // start each program from there).
 void ResetGameRecords();

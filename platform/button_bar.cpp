@@ -28,8 +28,7 @@ struct State {
     std::vector<BarButton> buttons;
     std::vector<Rect> rects;  // of each button, in the frame
     Rect textArea{BAR_MARGIN, SCREEN_HEIGHT + 1, SCREEN_WIDTH - BAR_MARGIN, FRAME_HEIGHT};
-    std::string status;
-    std::string best;
+    BarText text;
 };
 
 std::unique_ptr<State> state;
@@ -69,9 +68,9 @@ void SetButtonBar(Window target, const std::vector<BarButton>& buttons) {
 
 void SetButtonBarText(std::string_view status, std::string_view best) {
     State& s = S();
-    if (s.status == status && s.best == best) return;
-    s.status = status;
-    s.best = best;
+    if (s.text.status == status && s.text.best == best) return;
+    s.text.status = status;
+    s.text.best = best;
     MarkScreenDirty(BUTTON_BAR);
 }
 
@@ -86,12 +85,12 @@ void DrawButtonBar(Canvas& frame, const Rect& clip) {
                   s.buttons[i].enabled ? COLOUR_BLACK : COLOUR_DISABLED, bar);
     }
     const Rect& area = s.textArea;
-    const std::string& text = s.status.empty() ? s.best : s.status;
+    const std::string& text = s.text.Shown();
     const std::vector<std::string> lines = WrapText(text, area.right - area.left, true);
     const int height = int(lines.size()) * TextLineHeight();
     const Rect centred{area.left, area.top + (area.bottom - area.top - height) / 2, area.right,
                        area.bottom};
-    DrawTextInRect(frame, centred, text, s.status.empty() ? TextAlign::RIGHT : TextAlign::LEFT,
+    DrawTextInRect(frame, centred, text, s.text.status.empty() ? TextAlign::RIGHT : TextAlign::LEFT,
                    true, COLOUR_BLACK, bar);
 }
 
@@ -122,9 +121,8 @@ bool ButtonBarKey(const InputEvent& event) {
     return false;
 }
 
-std::string ButtonBarShownText() {
-    const State& s = S();
-    return s.status.empty() ? s.best : s.status;
+const BarText& ButtonBarTextSet() {
+    return S().text;
 }
 
 void ResetButtonBar() {
