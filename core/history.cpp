@@ -6,6 +6,7 @@
 #include "core/board.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/moves.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -17,9 +18,17 @@ History& GameHistory() {
 }  // namespace
 
 void RecordJump(const CellGrid& before, const Jump& jump) {
-    GameHistory().entries.resize(GameHistory().position);
-    GameHistory().entries.push_back(HistoryEntry{before, jump});
-    GameHistory().position = GameHistory().entries.size();
+    History& history = GameHistory();
+    if (history.position < history.entries.size()) {
+        const HistoryEntry& next = history.entries[history.position];
+        if (next.jump == jump && next.before == before) {
+            ++history.position;
+            return;
+        }
+    }
+    history.entries.resize(history.position);
+    history.entries.push_back(HistoryEntry{before, jump});
+    history.position = history.entries.size();
 }
 
 void ClearHistory() {
@@ -28,6 +37,16 @@ void ClearHistory() {
 
 bool CanUndo() {
     return GameHistory().position > 0;
+}
+
+bool CanRedo() {
+    return GameHistory().position < GameHistory().entries.size();
+}
+
+bool RedoJump() {
+    if (!CanRedo()) return false;
+    const Jump jump = GameHistory().entries[GameHistory().position].jump;
+    return PlayJump(jump);
 }
 
 bool UndoJump() {

@@ -1,5 +1,5 @@
-// The game's buttons on the bar under the screen, with their keys: Undo (U, Backspace) and
-// Hint (H).
+// The game's buttons on the bar under the screen, with their keys: Undo (U, Backspace,
+// Ctrl+Z), Redo (R, Ctrl+Y) and Hint (H).
 #include "ui/game_bar.h"
 
 #include "core/game_records.h"
@@ -9,9 +9,11 @@
 
 void ShowGameBar() {
     if (gameState.splashShowing || uiHandles.mainWindow == Window::NONE) return;
-    SetButtonBar(uiHandles.mainWindow,
-                 {
-                     {"Undo", IDM_UNDO, {{'U', 0}, {KEY_BACKSPACE, 0}}, CanUndo()},
-                     {"Hint", IDM_HINT, {{'H', 0}}, gameState.gameInProgress},
-                 });
+    SetButtonBar(
+        uiHandles.mainWindow,
+        {
+            {"Undo", IDM_UNDO, {{'U', 0}, {KEY_BACKSPACE, 0}, {'Z', KEY_HELD_CTRL}}, CanUndo()},
+            {"Redo", IDM_REDO, {{'R', 0}, {'Y', KEY_HELD_CTRL}}, CanRedo()},
+            {"Hint", IDM_HINT, {{'H', 0}}, gameState.gameInProgress},
+        });
 }

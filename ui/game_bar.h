@@ -1,4 +1,5 @@
-// The game's buttons on the bar under the screen: Undo and Hint, enabled as the game stands.
+// The game's buttons on the bar under the screen: Undo, Redo and Hint, enabled as the game
+// stands.
 #pragma once
 
 // Hands the bar the buttons as the game stands now, their commands going to the main window.

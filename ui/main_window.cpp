@@ -98,6 +98,9 @@ LResult HandleCommand(Window window, WParam wParam, LParam lParam) {
             // Not under a dialog, a question or the Completion picture.
             if (IsWindowEnabled(window)) UndoJump();
             return 0;
+        case IDM_REDO:
+            if (IsWindowEnabled(window)) RedoJump();
+            return 0;
         case IDM_HINT:
             if (IsWindowEnabled(window)) StartHint(window);
             return 0;

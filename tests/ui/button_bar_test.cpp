@@ -1,6 +1,6 @@
-// The button bar under the screen, driven by taps and keys: Undo in the middle of a game and
-// after an ending, Hint's answers and its blinking, a game won by Hint alone, the run's best
-// time, and the screen above the bar untouched by it.
+// The button bar under the screen, driven by taps and keys: which buttons work when, Undo in
+// the middle of a game and after an ending, Hint's answers and its blinking, a game won by
+// Hint alone, the run's best time, and the screen above the bar untouched by it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +16,8 @@ namespace {
 // The bar's buttons, in frame coordinates: under the 240 × 320 screen.
 constexpr int BAR_Y = 332;
 constexpr int UNDO_X = 24;
-constexpr int HINT_X = 70;
+constexpr int REDO_X = 62;
+constexpr int HINT_X = 100;
 
 constexpr int DIAMOND_INDEX = 2;  // in the Options list
 constexpr int DIAMOND = 3;
@@ -302,8 +303,8 @@ TEST_F(ButtonBarTest, OnlyAFasterWinReplacesTheBestTime) {
     }
 }
 
-// Undo works while there is a jump to take back, Hint while a game runs; otherwise the
-// button's label is grey and its taps and keys do nothing at all.
+// Undo works while there is a jump to take back, Redo while there is one taken back, Hint
+// while a game runs; otherwise the button's label is grey and its taps and keys do nothing.
 TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
     StartGameOn(DIAMOND_INDEX);
     const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
@@ -322,18 +323,33 @@ TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
         expectIgnored("tap", [&] { TapUndo(); });
         expectIgnored("U", [&] { session().Key('U'); });
         expectIgnored("Backspace", [&] { session().Key(KEY_BACKSPACE); });
+        expectIgnored("Ctrl+Z", [&] { session().Key('Z', KEY_HELD_CTRL); });
+    };
+    auto redoPresses = [&] {
+        expectIgnored("tap Redo", [&] { session().Tap(REDO_X, BAR_Y); });
+        expectIgnored("R", [&] { session().Key('R'); });
+        expectIgnored("Ctrl+Y", [&] { session().Key('Y', KEY_HELD_CTRL); });
     };
 
     // A new game has nothing to take back.
     EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_TRUE(Greyed(REDO_X));
     EXPECT_FALSE(Greyed(HINT_X));
     undoPresses();
+    redoPresses();
     Jump(ending[0]);
     EXPECT_FALSE(Greyed(UNDO_X));
     session().Key(KEY_BACKSPACE);
     EXPECT_EQ(PiecesLeftText(), "39");
     EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_FALSE(Greyed(REDO_X));
     undoPresses();
+    session().Key('Y', KEY_HELD_CTRL);
+    EXPECT_EQ(PiecesLeftText(), "38");
+    EXPECT_TRUE(Greyed(REDO_X));
+    redoPresses();
+    session().Key('Z', KEY_HELD_CTRL);
+    EXPECT_EQ(PiecesLeftText(), "39");
 
     // After the ending there is no game to hint at, but its jumps can be taken back.
     TapCellOnScreen(ending[0].fromRow, ending[0].fromColumn);  // put the restored pick down
