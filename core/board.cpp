@@ -2,14 +2,53 @@
 #include "core/board.h"
 
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
+
+namespace {
 
 void SetCellPicture(int controlId, int bitmapId) {
     const Bitmap bitmap = LoadBitmap(uiHandles.instance, bitmapId);
     SendMessage(GetDialogItem(uiHandles.boardScreen, controlId), PICTURE_SET_IMAGE, IMAGE_BITMAP,
                 LParam(bitmap));
+}
+
+int PictureOf(std::int32_t cell) {
+    switch (cell) {
+        case CELL_EMPTY:
+            return gameOptions.emptyHoleBitmapId;
+        case CELL_MARBLE:
+            return gameOptions.marbleBitmapId;
+        case CELL_SELECTED:
+            return gameOptions.selectedMarbleBitmapId;
+    }
+    return IDB_NO_HOLE;
+}
+
+}  // namespace
+
+void PaintBoard() {
+    if (uiHandles.boardScreen == Window::NONE) return;
+    CellGrid shown = Board;
+    // While Hint blinks, its two cells show the jump made: the marble gone, the hole filled.
+    if (const std::optional<Jump> blink = HintBlinkShowing()) {
+        for (const CellPosition cell :
+             {CellPosition{blink->fromRow, blink->fromColumn}, {blink->toRow, blink->toColumn}}) {
+            std::int32_t& code = shown[cell.row][cell.column];
+            code = code == CELL_MARBLE || code == CELL_SELECTED ? CELL_EMPTY : CELL_MARBLE;
+        }
+    }
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        for (int column = 1; column <= BOARD_SIZE; ++column) {
+            const int bitmapId = PictureOf(shown[row][column]);
+            if (ShownPictures[row][column] == bitmapId) continue;
+            SetCellPicture(CellControlTable[row][column], bitmapId);
+            ShownPictures[row][column] = bitmapId;
+        }
+    }
+    UpdateBar();
 }
 
 void SetBoardLabel(int controlId, std::string_view text) {
@@ -19,6 +58,10 @@ void SetBoardLabel(int controlId, std::string_view text) {
 void PlayGameSound(int soundId) {
     if (!gameOptions.soundOn) return;
     PlaySound(soundId, uiHandles.instance, SOUND_RESOURCE | SOUND_ASYNC);
+}
+
+void UpdateBar() {
+    if (uiHandles.showBar) uiHandles.showBar();
 }
 
 void CopyPatternToBoard() {
@@ -31,21 +74,6 @@ void CopyPatternToBoard() {
 }
 
 void DrawBoardFromPattern() {
-    const CellGrid& pattern = PatternTable[gameOptions.patternNumber];
-    gameState.piecesLeft = 0;
-    for (int row = 1; row <= BOARD_SIZE; ++row) {
-        for (int column = 1; column <= BOARD_SIZE; ++column) {
-            int bitmapId = IDB_NO_HOLE;
-            switch (pattern[row][column]) {
-                case CELL_EMPTY:
-                    bitmapId = IDB_EMPTY_HOLE;
-                    break;
-                case CELL_MARBLE:
-                    bitmapId = gameOptions.marbleBitmapId;
-                    ++gameState.piecesLeft;
-                    break;
-            }
-            SetCellPicture(CellControlTable[row][column], bitmapId);
-        }
-    }
+    gameState.piecesLeft = CountMarbles(PatternTable[gameOptions.patternNumber]);
+    PaintBoard();
 }

@@ -1,12 +1,6 @@
 // The end of a game: the test for a jump left, the outcome and the Completion screen.
 #pragma once
 
-#include "platform/platform.h"
-
-// The Completion screen's procedure lives with the screens; start-up hands it over here
-// before any game can end.
-void SetCompletionScreenProc(WindowProc procedure);
-
 // Run after every jump: when the rules leave no jump on the board, ends the game, draws
 // the outcome, scores it and shows the Completion screen until the player closes it.
 void CheckForEndOfGame();

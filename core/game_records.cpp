@@ -7,11 +7,13 @@
 #include "core/patterns.h"
 #include "core/ui_handles.h"
 
-GameOptions gameOptions;
-GameState gameState;
-CellGrid Board{};
-ControlIdGrid CellControlTable{};
-UiHandles uiHandles;
+GameRecords gameRecords;
+GameOptions& gameOptions = gameRecords.options;
+GameState& gameState = gameRecords.state;
+CellGrid& Board = gameRecords.board;
+ControlIdGrid& CellControlTable = gameRecords.cellControls;
+PictureIdGrid& ShownPictures = gameRecords.shownPictures;
+UiHandles& uiHandles = gameRecords.handles;
 
 namespace {
 
@@ -39,17 +41,9 @@ std::optional<CellPosition> CellFromControlId(int controlId) {
     return CellPosition{offset / 10, offset % 10 + 1};
 }
 
-std::int32_t ReadBoard(int row, int column) {
-    return ReadCell(Board, row, column);
-}
-
 void ResetGameRecords() {
-    gameOptions = GameOptions{};
-    gameState = GameState{};
-    Board = CellGrid{};
-    CellControlTable = ControlIdGrid{};
+    gameRecords = GameRecords{};
     PatternTable = {};
-    uiHandles = UiHandles{};
 }
 
 #ifdef TARNOVELLE_CHECKS

@@ -1,11 +1,16 @@
-// The game's shared records: the board, cell controls, options and game state.
+// The game's records, all in one instance: the board, cell controls, options, game state,
+// window handles, history, hint and best times.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/best_times.h"
+#include "core/hint.h"
+#include "core/history.h"
 #include "core/rules.h"
+#include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
 // ---- Cell controls --------------------------------------------------------------------
@@ -14,6 +19,10 @@ constexpr int CONTROL_TABLE_SIZE = BOARD_SIZE + 1;
 
 // The board screen's picture-control id of each cell, [row][column]; row 0 and column 0 hold 0.
 using ControlIdGrid = std::array<std::array<std::int32_t, CONTROL_TABLE_SIZE>, CONTROL_TABLE_SIZE>;
+
+// The bitmap id each cell's picture shows, [row][column]; 0 where not known yet, so that the
+// first paint sets every cell.
+using PictureIdGrid = std::array<std::array<std::int32_t, CONTROL_TABLE_SIZE>, CONTROL_TABLE_SIZE>;
 
 // ---- Records ---------------------------------------------------------------------------
 
@@ -43,12 +52,37 @@ struct GameState {
     std::int32_t helpPage = 1;
 };
 
-// ---- The one instance of each -----------------------------------------------------------
+// The choices made in the open Options dialog, applied to GameOptions only by OK.
+struct PendingOptions {
+    std::int32_t patternNumber = 0;
+    std::int32_t marbleBitmapId = 0;
+    std::int32_t selectedMarbleBitmapId = 0;
+    std::int32_t emptyHoleBitmapId = 0;
+};
 
-extern GameOptions gameOptions;
-extern GameState gameState;
-extern CellGrid Board;  // the position being played
-extern ControlIdGrid CellControlTable;
+// Everything the game keeps while it runs. There is one; putting a fresh one in its place
+// is the whole reset, so nothing can be left out of it.
+struct GameRecords {
+    GameOptions options;
+    GameState state;
+    CellGrid board{};  // the position being played
+    ControlIdGrid cellControls{};
+    PictureIdGrid shownPictures{};  // what the board screen's cells show now
+    UiHandles handles;
+    History history;
+    HintRecords hint;
+    BestTimes bestTimes;
+    PendingOptions pendingOptions;
+};
+
+// ---- The one instance, and its parts by the names the game uses -------------------------
+
+extern GameRecords gameRecords;
+extern GameOptions& gameOptions;
+extern GameState& gameState;
+extern CellGrid& Board;
+extern ControlIdGrid& CellControlTable;
+extern PictureIdGrid& ShownPictures;
 
 // ---- Operations ------------------------------------------------------------------------
 
@@ -58,10 +92,8 @@ void InitCellControlTable();
 // The cell a board-screen control id belongs to; nothing for an id that is no cell.
 std::optional<CellPosition> CellFromControlId(int controlId);
 
-// The board by the reading rule: any position outside rows and columns 1..10 is CELL_NONE.
-std::int32_t ReadBoard(int row, int column);
-
-// Puts every record back to its value at load (the tests start each program from there).
+// Puts a fresh instance of the records in place, and empties the pattern table (the tests
+// start each program from there).
 void ResetGameRecords();
 
 // Debug and test builds: stops the program with a message when the selection fields or

@@ -1,15 +1,18 @@
-// The bar's extras: Hint (the solver asked about the board, in slices between messages),
-// the marble and hole blinking, and the run's best time per pattern.
+// Hint on the bar: the solver asked about the board, in slices between messages, and the
+// marble and hole of the jump it found blinking.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "core/rules.h"
+#include "core/search/hint_search.h"
 #include "platform/platform.h"
 
 // The main window's timers for the hint's slices and its blinking.
 constexpr std::uint32_t HINT_SEARCH_TIMER = 2;
 constexpr std::uint32_t HINT_BLINK_TIMER = 3;
-constexpr std::uint32_t NEW_BEST_TIMER = 4;  // how long "A new best time!" shows
 
 // How many positions a hint searches: about 0.8 s on a desktop of 2026. WebAssembly
 // searches about three times slower, so the browser's hint searches fewer, for about 1 s.
@@ -21,15 +24,18 @@ constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
 // How many a slice between the game's messages: about 20 ms on a desktop.
 constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
 
+// A hint under way: the search running, and the jump whose cells blink.
+struct HintRecords {
+    std::unique_ptr<search::HintSearch> search;  // empty when no search runs
+    Jump blinkJump{};
+    int blinkPhase = 0;  // 0 when not blinking; odd while the cells show the jump made
+};
+
 // Asks about the position on the board; the answer comes to the bar when the search ends.
 void StartHint(Window window);
-// A tick of one of the hint's timers; false for any other timer.
+// A tick of one of the hint's timers (or the best time's); false for any other timer.
 bool HintTimer(Window window, std::uint32_t timerId);
 // The board changed (a jump, an undo, a new game): an answer about the old one is dropped.
 void ForgetHint();
-// A game was won in `seconds`: the pattern's best of this run, when it is better.
-void RecordWinningTime(int seconds);
-// Forgets the run's best times too (the tests start each program from here).
-void ResetHintRecords();
-// Puts the best time of the current pattern on the bar, with no answer shown.
-void ShowBestTime();
+// The jump the blink shows made at this moment; nothing while its cells show the board.
+std::optional<Jump> HintBlinkShowing();

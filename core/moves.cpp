@@ -7,68 +7,66 @@
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/rules.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-void SelectMarble(int row, int column, int controlId) {
-    if (gameState.marbleSelected) {
-        SetCellPicture(gameState.selectedControlId, gameOptions.marbleBitmapId);
+void SelectMarble(int row, int column) {
+    if (gameState.marbleSelected)
         Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
-    }
-    gameState.selectedControlId = controlId;
-    SetCellPicture(controlId, gameOptions.selectedMarbleBitmapId);
+    gameState.selectedControlId = CellControlTable[row][column];
     Board[row][column] = CELL_SELECTED;
     gameState.marbleSelected = true;
     gameState.selectedColumn = column;
     gameState.selectedRow = row;
+    PaintBoard();
     PlayGameSound(IDW_SELECT);
 }
 
-void PutDownMarble(int row, int column, int controlId) {
-    SetCellPicture(controlId, gameOptions.marbleBitmapId);
+void PutDownMarble(int row, int column) {
     Board[row][column] = CELL_MARBLE;
     gameState.marbleSelected = false;
+    PaintBoard();
     PlayGameSound(IDW_PUT_DOWN);
 }
 
 void TryJump(int row, int column) {
     if (!gameState.marbleSelected) return;
-    const int r0 = gameState.selectedRow;
-    const int c0 = gameState.selectedColumn;
-    const Jump jump{r0, c0, row, column};
-    if (!JumpIsLegal(Board, jump)) return;
-
-    gameState.marbleSelected = false;
-    MakeJump(Board, jump);
-    RecordJump(jump);
-    ForgetHint();
-    --gameState.piecesLeft;
-    const CellPosition middle = JumpedCell(jump);
-    SetCellPicture(CellControlTable[row][column], gameOptions.marbleBitmapId);
-    SetCellPicture(CellControlTable[r0][c0], gameOptions.emptyHoleBitmapId);
-    SetCellPicture(CellControlTable[middle.row][middle.column], gameOptions.emptyHoleBitmapId);
-    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
-    PlayGameSound(IDW_JUMP);
-    CheckForEndOfGame();
+    PlayJump(Jump{gameState.selectedRow, gameState.selectedColumn, row, column});
 }
 
 }  // namespace
 
-void HandleCellTap(int row, int column, int controlId) {
+bool PlayJump(const Jump& jump) {
+    if (!gameState.gameInProgress || !JumpIsLegal(Board, jump)) return false;
+    // The jumper lands as a plain marble; any other marble picked goes down with it.
+    if (gameState.marbleSelected)
+        Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
+    gameState.marbleSelected = false;
+    RecordJump(Board, jump);
+    MakeJump(Board, jump);
+    ForgetHint();
+    gameState.piecesLeft = CountMarbles(Board);
+    PaintBoard();
+    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
+    PlayGameSound(IDW_JUMP);
+    CheckGameRecords("a jump");
+    CheckForEndOfGame();
+    return true;
+}
+
+void HandleCellTap(int row, int column) {
     Expect(row >= 1 && row <= BOARD_SIZE && column >= 1 && column <= BOARD_SIZE,
            "a tapped cell lies in rows and columns 1..10");
-    Expect(controlId == CellControlTable[row][column],
-           "a tapped cell comes with its own control id");
     if (gameState.gameInProgress) {
         switch (Board[row][column]) {
             case CELL_MARBLE:
-                SelectMarble(row, column, controlId);
+                SelectMarble(row, column);
                 break;
             case CELL_SELECTED:
-                PutDownMarble(row, column, controlId);
+                PutDownMarble(row, column);
                 break;
             case CELL_EMPTY:
                 TryJump(row, column);

@@ -6,17 +6,17 @@
 #include "core/board.h"
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 
 void StartNewGame(Window window) {
     gameState.marbleSelected = false;
     gameState.gameInProgress = true;
-    ForgetJumps();
+    ClearHistory();
     ForgetHint();
-    DrawBoardFromPattern();
     CopyPatternToBoard();
+    DrawBoardFromPattern();
     ShellWindowCall(window, SHELL_TO_FRONT);
     SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     gameState.clockMinutes = 0;

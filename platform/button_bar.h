@@ -17,6 +17,12 @@ void DrawButtonBar(Canvas& frame, const Rect& clip);
 bool ButtonBarTap(int x, int y);
 // A key from the back end: true when it is one of the bar's buttons' and the bar took it.
 bool ButtonBarKey(const InputEvent& event);
-// What the bar's text area shows now.
-std::string ButtonBarShownText();
+// The bar's two texts, of which it shows one.
+struct BarText {
+    std::string status;  // a hint's answer, or empty
+    std::string best;    // the run's best time, or empty
+    const std::string& Shown() const { return status.empty() ? best : status; }
+};
+// The texts the program last set (for the drawing, and for tests through inspect.cpp).
+const BarText& ButtonBarTextSet();
 void ResetButtonBar();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---- Handles -------------------------------------------------------------------------
 // Opaque numbers owned by the platform; NONE is the empty handle.
@@ -295,10 +296,29 @@ constexpr std::uint32_t SHELL_TO_FRONT = 1;
 bool ShellWindowCall(Window window, std::uint32_t flags);
 
 // ---- Button bar ----------------------------------------------------------------------
-// Undo and Hint under the screen, like a handheld's row of hardware buttons, and a line of
-// text. A tap on a button, or its key (U or Backspace; H), posts MSG_COMMAND with the
-// button's command to the target window; until a target is set the bar does nothing.
-void SetButtonBarTarget(Window window, std::uint32_t undoCommand, std::uint32_t hintCommand);
+// A row of buttons under the screen, like a handheld's hardware buttons, and a line of text.
+// The program hands over the buttons; the platform lays them out from the left, gives the
+// text what is left, and posts MSG_COMMAND with a button's command to the target window when
+// the button is tapped or one of its keys is pressed. A disabled button shows a grey label
+// and takes neither. Until a target is set the bar does nothing.
+
+// A key that presses a button: `key` (KEY_*, or a capital letter) with exactly the modifiers
+// `held` (KEY_HELD_*) down.
+struct BarKey {
+    int key = 0;
+    LParam held = 0;
+    friend bool operator==(const BarKey&, const BarKey&) = default;
+};
+struct BarButton {
+    std::string label;
+    std::uint32_t command = 0;
+    std::vector<BarKey> keys;
+    bool enabled = true;
+    friend bool operator==(const BarButton&, const BarButton&) = default;
+};
+// The bar's buttons, left to right, and the window their commands go to; called again
+// whenever one of them changes (it redraws only then).
+void SetButtonBar(Window target, const std::vector<BarButton>& buttons);
 // `status` (a hint's answer) where there is one, else `best` (the run's best time).
 void SetButtonBarText(std::string_view status, std::string_view best);
 

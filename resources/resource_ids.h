@@ -101,6 +101,7 @@
 // The button bar's commands, outside the screen's menus.
 #define IDM_UNDO 40020
 #define IDM_HINT 40021
+#define IDM_REDO 40022
 #define IDM_BAR_HELP 40004
 #define IDM_BAR_GAME 40008
 

@@ -24,6 +24,11 @@
 #include "ui/board_screen.h"
 #include "ui/completion_screen.h"
 
+// The board by the reading rule: any position outside rows and columns 1..10 is CELL_NONE.
+inline std::int32_t ReadBoard(int row, int column) {
+    return ReadCell(Board, row, column);
+}
+
 namespace game_test {
 
 // A position drawn as the patterns are: rows 1..10, each ten marks one space apart;

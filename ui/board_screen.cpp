@@ -63,7 +63,7 @@ LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LPa
                 EndDialog(dialog, 1);
                 return 1;
             }
-            if (const auto cell = CellFromControlId(id)) HandleCellTap(cell->row, cell->column, id);
+            if (const auto cell = CellFromControlId(id)) HandleCellTap(cell->row, cell->column);
             return 0;
         }
         case MSG_KEY_DOWN:

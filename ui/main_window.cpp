@@ -3,11 +3,12 @@
 
 #include "core/game_records.h"
 #include "core/hint.h"
+#include "core/history.h"
 #include "core/new_game.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
+#include "ui/game_bar.h"
 #include "ui/help_dialogs.h"
 #include "ui/options_dialog.h"
 
@@ -95,7 +96,10 @@ LResult HandleCommand(Window window, WParam wParam, LParam lParam) {
             return 0;
         case IDM_UNDO:
             // Not under a dialog, a question or the Completion picture.
-            if (IsWindowEnabled(window)) UndoLastJump();
+            if (IsWindowEnabled(window)) UndoJump();
+            return 0;
+        case IDM_REDO:
+            if (IsWindowEnabled(window)) RedoJump();
             return 0;
         case IDM_HINT:
             if (IsWindowEnabled(window)) StartHint(window);
@@ -171,7 +175,7 @@ LResult MainWindowProc(Window window, std::uint32_t message, WParam wParam, LPar
                 InvalidateRect(window, nullptr, true);
                 UpdateWindow(window);
                 uiHandles.menuBar = CreateMenuBar(window);
-                SetButtonBarTarget(window, IDM_UNDO, IDM_HINT);
+                ShowGameBar();
             }
             return 0;
         default:

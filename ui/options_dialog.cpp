@@ -10,7 +10,7 @@
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
 
-PendingOptions pendingOptions;
+PendingOptions& pendingOptions = gameRecords.pendingOptions;
 
 namespace {
 

@@ -3,15 +3,10 @@
 
 #include <cstdint>
 
+#include "core/game_records.h"
 #include "platform/platform.h"
 
-// The choices made in the open dialog, applied to GameOptions only by OK.
-struct PendingOptions {
-    std::int32_t patternNumber = 0;
-    std::int32_t marbleBitmapId = 0;
-    std::int32_t selectedMarbleBitmapId = 0;
-    std::int32_t emptyHoleBitmapId = 0;
-};
-extern PendingOptions pendingOptions;
+// The choices made in the open dialog, kept in the game's records.
+extern PendingOptions& pendingOptions;
 
 LResult OptionsDialogProc(Window dialog, std::uint32_t message, WParam wParam, LParam lParam);

@@ -5,14 +5,13 @@
 #include "core/board.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
-#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
-#include "core/undo.h"
 #include "resources/resource_ids.h"
 #include "ui/app.h"
 #include "ui/board_screen.h"
 #include "ui/completion_screen.h"
+#include "ui/game_bar.h"
 
 namespace {
 
@@ -66,11 +65,9 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     InitCellControlTable();
     InitPatternTable();
     CopyPatternToBoard();
-    // Nothing to undo, no hint under way and no best time yet: this run has played nothing.
-    ForgetJumps();
-    ResetHintRecords();
 
-    SetCompletionScreenProc(CompletionScreenProc);
+    uiHandles.completionScreen = CompletionScreenProc;
+    uiHandles.showBar = ShowGameBar;
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
                                                  uiHandles.mainWindow, BoardScreenProc, 0);
     SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);

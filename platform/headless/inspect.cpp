@@ -17,7 +17,7 @@ std::string ControlText(Window control) {
 }
 
 std::string ButtonBarText() {
-    return ButtonBarShownText();
+    return ButtonBarTextSet().Shown();
 }
 
 Rect WindowScreenRect(Window window) {

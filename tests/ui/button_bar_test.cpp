@@ -1,11 +1,12 @@
-// The button bar under the screen, driven by taps and keys: Undo in the middle of a game and
-// after an ending, Hint's answers and its blinking, a game won by Hint alone, the run's best
-// time, and the screen above the bar untouched by it.
+// The button bar under the screen, driven by taps and keys: which buttons work when, Undo in
+// the middle of a game and after an ending, Hint's answers and its blinking, a game won by
+// Hint alone, the run's best time, and the screen above the bar untouched by it.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/history.h"
 #include "core/rules.h"
-#include "core/undo.h"
 #include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
 
@@ -15,7 +16,8 @@ namespace {
 // The bar's buttons, in frame coordinates: under the 240 × 320 screen.
 constexpr int BAR_Y = 332;
 constexpr int UNDO_X = 24;
-constexpr int HINT_X = 70;
+constexpr int REDO_X = 62;
+constexpr int HINT_X = 100;
 
 constexpr int DIAMOND_INDEX = 2;  // in the Options list
 constexpr int DIAMOND = 3;
@@ -25,6 +27,14 @@ protected:
     void Jump(const ::Jump& jump) {
         TapCellOnScreen(jump.fromRow, jump.fromColumn);
         TapCellOnScreen(jump.toRow, jump.toColumn);
+    }
+    // Whether the button's label around x is drawn in the grey of a disabled control.
+    bool Greyed(int x) {
+        const std::vector<std::uint32_t> frame = session().Frame();
+        for (int y = 320; y < 344; ++y)
+            for (int column = x - 8; column <= x + 8; ++column)
+                if (frame[std::size_t(y) * 240 + std::size_t(column)] == 0x8C8C8C) return true;
+        return false;
     }
     void TapUndo() { session().Tap(UNDO_X, BAR_Y); }
     void TapHint() { session().Tap(HINT_X, BAR_Y); }
@@ -291,6 +301,76 @@ TEST_F(ButtonBarTest, OnlyAFasterWinReplacesTheBestTime) {
         }
         EXPECT_EQ(headless::ButtonBarText(), "Best " + best);
     }
+}
+
+// Undo works while there is a jump to take back, Redo while there is one taken back, Hint
+// while a game runs; otherwise the button's label is grey and its taps and keys do nothing.
+TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
+    StartGameOn(DIAMOND_INDEX);
+    const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
+    auto expectIgnored = [&](const char* what, const std::function<void()>& press) {
+        SCOPED_TRACE(what);
+        const Snapshot before = Take();
+        const std::string text = headless::ButtonBarText();
+        session().ClearSounds();
+        press();
+        session().Advance(5);
+        EXPECT_EQ(Take(), before);
+        EXPECT_EQ(headless::ButtonBarText(), text);
+        EXPECT_TRUE(Sounds().empty());
+    };
+    auto undoPresses = [&] {
+        expectIgnored("tap", [&] { TapUndo(); });
+        expectIgnored("U", [&] { session().Key('U'); });
+        expectIgnored("Backspace", [&] { session().Key(KEY_BACKSPACE); });
+        expectIgnored("Ctrl+Z", [&] { session().Key('Z', KEY_HELD_CTRL); });
+    };
+    auto redoPresses = [&] {
+        expectIgnored("tap Redo", [&] { session().Tap(REDO_X, BAR_Y); });
+        expectIgnored("R", [&] { session().Key('R'); });
+        expectIgnored("Ctrl+Y", [&] { session().Key('Y', KEY_HELD_CTRL); });
+    };
+
+    // A new game has nothing to take back.
+    EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_TRUE(Greyed(REDO_X));
+    EXPECT_FALSE(Greyed(HINT_X));
+    undoPresses();
+    redoPresses();
+    Jump(ending[0]);
+    EXPECT_FALSE(Greyed(UNDO_X));
+    session().Key(KEY_BACKSPACE);
+    EXPECT_EQ(PiecesLeftText(), "39");
+    EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_FALSE(Greyed(REDO_X));
+    undoPresses();
+    session().Key('Y', KEY_HELD_CTRL);
+    EXPECT_EQ(PiecesLeftText(), "38");
+    EXPECT_TRUE(Greyed(REDO_X));
+    redoPresses();
+    session().Key('Z', KEY_HELD_CTRL);
+    EXPECT_EQ(PiecesLeftText(), "39");
+
+    // After the ending there is no game to hint at, but its jumps can be taken back.
+    TapCellOnScreen(ending[0].fromRow, ending[0].fromColumn);  // put the restored pick down
+    for (const ::Jump& jump : ending) Jump(jump);
+    ASSERT_TRUE(gameState.won);
+    PressOk();
+    session().Advance(3000);  // "A new best time!" gives way to the best time
+    EXPECT_TRUE(Greyed(HINT_X));
+    EXPECT_FALSE(Greyed(UNDO_X));
+    expectIgnored("tap Hint", [&] { TapHint(); });
+    expectIgnored("H", [&] { session().Key('H'); });
+    TapUndo();
+    EXPECT_TRUE(gameState.gameInProgress);
+    EXPECT_FALSE(Greyed(HINT_X));
+    EXPECT_EQ(AskHint(true), "A win is still possible");
+
+    // New Game leaves nothing to take back again.
+    GameMenu(NEW_GAME_ITEM_Y);
+    Answer(ANSWER_YES);
+    EXPECT_TRUE(Greyed(UNDO_X));
+    undoPresses();
 }
 
 TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndTapsOnItNeverReachIt) {

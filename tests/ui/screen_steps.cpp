@@ -73,7 +73,7 @@ struct Planner {
                 for (const auto& step : STEPS) {
                     const int toRow = row + step[0], toColumn = column + step[1];
                     if (Board[row][column] != CELL_MARBLE ||
-                        ReadBoard(toRow, toColumn) != CELL_EMPTY ||
+                        ReadCell(Board, toRow, toColumn) != CELL_EMPTY ||
                         Board[row + step[0] / 2][column + step[1] / 2] != CELL_MARBLE) {
                         continue;
                     }

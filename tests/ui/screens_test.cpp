@@ -133,7 +133,8 @@ TEST_F(ScreensTest, ATickOrATapSendsOnlyTheControlsThatChanged) {
     EXPECT_EQ(session().FramesPresented(), frames + 1);
     expectAreasWithin({headless::WindowScreenRect(FrontControl(IDC_ELAPSED))});
 
-    // A jump from row 5, column 4 over column 5: three cells and the count of pieces.
+    // A jump from row 5, column 4 over column 5: three cells and the count of pieces, and the
+    // bar under the screen, whose Undo the game's first jump makes usable.
     const Window from = headless::WindowAt(85, 161), over = headless::WindowAt(105, 161),
                  to = headless::WindowAt(125, 161);
     session().Tap(85, 161);
@@ -141,7 +142,8 @@ TEST_F(ScreensTest, ATickOrATapSendsOnlyTheControlsThatChanged) {
     session().Tap(125, 161);
     expectAreasWithin({headless::WindowScreenRect(from), headless::WindowScreenRect(over),
                        headless::WindowScreenRect(to),
-                       headless::WindowScreenRect(FrontControl(IDC_PIECES_LEFT))});
+                       headless::WindowScreenRect(FrontControl(IDC_PIECES_LEFT)),
+                       Rect{0, 320, 240, 344}});
 }
 
 // ---- Options -----------------------------------------------------------------------------

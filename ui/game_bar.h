@@ -1,0 +1,7 @@
+// The game's buttons on the bar under the screen: Undo, Redo and Hint, enabled as the game
+// stands.
+#pragma once
+
+// Hands the bar the buttons as the game stands now, their commands going to the main window.
+// Nothing while the splash shows: the bar does nothing until it ends.
+void ShowGameBar();
