@@ -4,7 +4,7 @@
 //   TARNOVELLE_WEB_SITE     the folder scripts/build_web.sh made
 //   TARNOVELLE_SCREEN_STEPS the native screen_steps program
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -245,14 +245,27 @@ function readBmp(path) {
 }
 
 // The headless back end's screen and sounds after the same steps ([x, y] taps or
-// '+ms' waits).
+// '+ms' waits). The same steps give the same screen: each is worked out once a file, as
+// a busy machine takes a second or more to start screen_steps, and the cell-by-cell tests
+// ask for the same hundred screens at each size.
+const worked = new Map();
 export function expected(steps) {
+  const key = JSON.stringify(steps);
+  if (!worked.has(key)) worked.set(key, runScreenSteps(steps));
+  return worked.get(key);
+}
+
+function runScreenSteps(steps) {
   const work = mkdtempSync(join(tmpdir(), 'tarnovelle-web-'));
   const out = join(work, 'expected.bmp');
   const args = [out, ...steps.flatMap((step) => (Array.isArray(step) ? step.map(String) : [step]))];
-  const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
-  const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
-  return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+  try {
+    const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
+    const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
+    return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
 }
 
 // The page's time now, to measure how long a game took.
