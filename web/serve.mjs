@@ -76,9 +76,8 @@ function load(file, folderIndex) {
   } catch (error) {
     throw new Refused(error.code === 'ENOENT' || error.code === 'ENOTDIR' ? 404 : 403);
   }
-  let stat;
   try {
-    stat = fstatSync(fd);
+    const stat = fstatSync(fd);
     if (!stat.isFile()) {
       if (stat.isDirectory() && folderIndex) {
         closeSync(fd);
