@@ -4,8 +4,9 @@
 //   --log prints a line for each answer after it: status, bytes of body sent, address asked)
 // Each answer carries an ETag, so that a browser revalidating a file it holds (the service
 // worker does, on install) gets 304 and no second copy; text and the program go gzipped
-// to a browser that accepts it.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+// to a browser that accepts it. Only regular files whose real path lies in the folder are
+// served: a link out of it answers 403, and so does a FIFO or device, without waiting on it.
+import { closeSync, constants, fstatSync, openSync, readdirSync, readFileSync, realpathSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -31,22 +32,86 @@ const port = Number(portGiven || 8080);
 const host = hostGiven || '127.0.0.1';
 const log = process.argv.includes('--log');
 
-// What was read of each file, kept while its size and time stay the same: a rebuilt file
-// gets a new tag and a new compressed copy.
+// What was read of each file by its real path: a rebuilt file gets a new tag and a new
+// compressed copy.
 const read = new Map();
 
-function contentOf(file, stat) {
-  const known = read.get(file);
-  if (known && known.size === stat.size && known.mtimeMs === stat.mtimeMs) return known;
-  const body = readFileSync(file);
+const REASONS = { 400: 'bad request', 403: 'forbidden', 404: 'not found', 500: 'not readable' };
+
+function inside(path, root) {
+  return path === root || path.startsWith(root.endsWith(sep) ? root : root + sep);
+}
+
+// Why a file is not served, as the status that says so.
+class Refused extends Error {
+  constructor(status) {
+    super(String(status));
+    this.status = status;
+  }
+}
+
+// O_NONBLOCK: opening a FIFO with no writer, or a device, must not stop the whole server.
+// O_NOFOLLOW: the real path has no link in it, so a link found there now was put in after
+// the check, and is refused.
+const OPEN_FLAGS = constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW;
+
+// What to send for a path asked for, and the name whose type it is sent as: a folder stands
+// for its index.html where folderIndex allows. What is served is decided on the opened
+// descriptor, so a file swapped for another kind after its path was checked is refused all
+// the same.
+function load(file, folderIndex) {
+  let real;
+  let root;
+  try {
+    // The folder's own real path too: it may be reached through a link, or be rebuilt.
+    root = realpathSync(folder);
+    real = realpathSync(file);
+  } catch {
+    throw new Refused(404);
+  }
+  if (!inside(real, root)) throw new Refused(403);
+  let fd;
+  try {
+    fd = openSync(real, OPEN_FLAGS);
+  } catch (error) {
+    throw new Refused(error.code === 'ENOENT' || error.code === 'ENOTDIR' ? 404 : 403);
+  }
+  try {
+    const stat = fstatSync(fd);
+    if (!stat.isFile()) {
+      if (stat.isDirectory() && folderIndex) {
+        closeSync(fd);
+        fd = undefined;
+        return load(join(file, 'index.html'), false);
+      }
+      throw new Refused(403);
+    }
+    return { name: file, entry: contentOf(real, fd, stat) };
+  } catch (error) {
+    throw error instanceof Refused ? error : new Refused(500);
+  } finally {
+    if (fd !== undefined) closeSync(fd);
+  }
+}
+
+// The file open as fd, read once while it stays the same file of the same size and time.
+function contentOf(real, fd, stat) {
+  const known = read.get(real);
+  if (known && known.dev === stat.dev && known.ino === stat.ino && known.size === stat.size &&
+      known.mtimeMs === stat.mtimeMs) {
+    return known;
+  }
+  const body = readFileSync(fd);
   const entry = {
+    dev: stat.dev,
+    ino: stat.ino,
     size: stat.size,
     mtimeMs: stat.mtimeMs,
     body,
     tag: `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`,
-    gzip: STORED.has(extname(file)) ? null : gzipSync(body),
+    gzip: STORED.has(extname(real)) ? null : gzipSync(body),
   };
-  read.set(file, entry);
+  read.set(real, entry);
   return entry;
 }
 
@@ -69,33 +134,35 @@ function acceptsGzip(header) {
 }
 
 const server = createServer((request, response) => {
+  const refuse = (status) => {
+    const text = `${REASONS[status]}\n`;
+    response.writeHead(status, { 'Content-Type': 'text/plain' }).end(text);
+    if (log) console.log(`${status} ${text.length} ${request.url}`);
+  };
   let path;
   try {
     path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   } catch {
     // A malformed escape (GET /%) is the client's fault: it must not end the server.
-    response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request\n');
+    refuse(400);
     return;
   }
-  let file = normalize(join(folder, path));
-  if (file !== folder && !file.startsWith(folder + sep)) {
-    response.writeHead(403).end();
+  const file = normalize(join(folder, path));
+  if (!inside(file, folder)) {
+    refuse(403);
     return;
   }
+  let name;
   let entry;
   try {
-    let stat = statSync(file);
-    if (stat.isDirectory()) {
-      file = join(file, 'index.html');
-      stat = statSync(file);
-    }
-    entry = contentOf(file, stat);
+    ({ name, entry } = load(file, true));
   } catch (error) {
-    response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    refuse(error.status);
     return;
   }
   const headers = {
-    'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+    // By the name asked for, as web hosts do: a link may point to a name without a type.
+    'Content-Type': TYPES[extname(name)] || 'application/octet-stream',
     'Cache-Control': 'no-cache',
     ETag: entry.tag,
   };
@@ -116,18 +183,26 @@ const server = createServer((request, response) => {
   if (log) console.log(`200 ${request.method === 'HEAD' ? 0 : body.length} ${request.url}`);
 });
 
-// Compressing the program takes a moment: done before the first visit rather than in it.
+// Compressing the program takes a moment: done before the first visit rather than in it,
+// through the same checks as a request. Links to folders are not followed: one may loop.
 function readAll(directory) {
   for (const entry of readdirSync(directory, { withFileTypes: true })) {
     const path = join(directory, entry.name);
-    if (entry.isDirectory()) readAll(path);
-    else if (entry.isFile()) contentOf(path, statSync(path));
+    if (entry.isDirectory()) {
+      readAll(path);
+    } else {
+      try {
+        load(path, false);
+      } catch {
+        // Refused now, and answered so when asked for.
+      }
+    }
   }
 }
 try {
   readAll(folder);
 } catch {
-  // An unreadable folder or file answers 404 when asked for, as before.
+  // An unreadable folder or file answers when asked for, as any other.
 }
 
 server.listen(port, host, () => {

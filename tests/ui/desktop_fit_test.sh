@@ -60,5 +60,8 @@ else
         sleep 0.05
     done
     "$screen_steps" "$work/expected.bmp" "${taps[@]}"
+    # The won frame's clock and best time are the real seconds the game took; the completion
+    # screen covers the clock, the bar's text stays.
+    compare_masks+=("$bar_text_mask")
 fi
 desktop_compare

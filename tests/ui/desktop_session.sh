@@ -5,11 +5,17 @@
 #   desktop_measure              finds the screen's place and size in the window from its
 #                                pixels (what the surround does not cover), after a resize
 #   desktop_compare              compares the window with $work/expected.bmp until they
-#                                match or time runs out; fails the test when they differ
+#                                match or time runs out, outside compare_masks (ImageMagick
+#                                -draw shapes); fails the test when they differ
 # Every path ends in the clean-up: the game and Xvfb stopped, $work removed.
 
 # The clock label runs in real time; it is left out of the comparison.
 clock_mask="rectangle 170,30 239,52"
+# The text at the bar's right (platform/button_bar.cpp's TEXT_AREA): after a win it says
+# "A new best time!" for 3 real seconds, then the best time, which the real clock counted.
+# A test that wins adds it to compare_masks, headless screen_steps knowing neither.
+bar_text_mask="rectangle 95,321 236,343"
+compare_masks=("$clock_mask")
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -92,13 +98,15 @@ screen_point() {
 # The game takes its input in order from its event queue; only the last frame needs
 # waiting for, so the comparison is tried again until it matches or time runs out.
 desktop_compare() {
-    convert "$work/expected.bmp" -fill black -draw "$clock_mask" "$work/expected.png"
+    local draws=() mask
+    for mask in "${compare_masks[@]}"; do draws+=(-draw "$mask"); done
+    convert "$work/expected.bmp" -fill black "${draws[@]}" "$work/expected.png"
     local differing=unknown
     for _ in $(seq 40); do
         sleep 0.25
         import -window "$window" "$work/window.png"
         convert "$work/window.png" -crop "${shown_width}x${shown_height}+$left+$top" +repage \
-            -sample 240x344! -fill black -draw "$clock_mask" "$work/actual.png"
+            -sample 240x344! -fill black "${draws[@]}" "$work/actual.png"
         differing=$(compare -metric AE -fuzz "$compare_fuzz" "$work/expected.png" "$work/actual.png" \
                     null: 2>&1 || true)
         [[ $differing == 0 ]] && break

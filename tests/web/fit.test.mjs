@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { HEIGHT, WIDTH, canvasPixels, differingPixels, drag, expected, openGame, plan,
-         screenshot, serveAndLaunchForFile, settle, shownPixels, tap, tapAll,
-         waitForFrame } from './harness.mjs';
+import { HEIGHT, PLAN_GAME_START, WIDTH, canvasPixels, differingFromNearest, differingPixels, drag,
+         expected, openGame, pageNow, plan, playWon, screenshot, serveAndLaunchForFile, settle,
+         shownPixels, tap, tapAll, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -173,21 +173,23 @@ async function winByDrags(touch) {
     { viewport: { width: 390, height: 844 }, ...PHONE });
   try {
     // Splash, Game, Options, the pattern list, Diamond, OK; then cells, pair by pair.
-    const firstCell = 6;
+    const firstCell = PLAN_GAME_START + 1;
     const onBoard = ([x, y]) => (x - FIRST_CELL[0]) % CELL === 0 && (y - FIRST_CELL[1]) % CELL === 0;
     assert.ok(taps.slice(firstCell).every(onBoard) && (taps.length - firstCell) % 2 === 0,
               'pairs of cells');
-    for (const step of taps.slice(0, firstCell)) await tap(page, ...step);
-    await settle(page);
-    for (let i = firstCell; i < taps.length; i += 2) {
-      await drag(page, taps[i], taps[i + 1], { touch });
-      await settle(page);
-    }
-    await screenshot(page, `drag-won-${touch ? 'touch' : 'mouse'}`);
-    const wanted = expected(taps);
-    assert.equal(differingPixels(await canvasPixels(page), wanted.pixels,
-                                 `drag-won-${touch ? 'touch' : 'mouse'}`), 0);
-    assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), wanted.sounds);
+    const wins = await playWon(page, taps, async (cells) => {
+      let lastDrag = 0;
+      for (let i = 0; i < cells.length; i += 2) {
+        await settle(page);
+        lastDrag = await pageNow(page);
+        await drag(page, cells[i], cells[i + 1], { touch });
+      }
+      return lastDrag;
+    });
+    const name = `drag-won-${touch ? 'touch' : 'mouse'}`;
+    await screenshot(page, name);
+    assert.equal(differingFromNearest(await canvasPixels(page), wins, name), 0);
+    assert.deepEqual(await page.evaluate(() => window.tarnovelle.played), wins[0].sounds);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

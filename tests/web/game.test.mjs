@@ -1,10 +1,11 @@
 // Whole games by real pointer taps in chromium, compared with the headless back end for
-// the same taps: the canvas pixel for pixel (the clock label aside), which also shows the
-// text is the same, and the sounds the page played through Web Audio, in order.
+// the same taps: the canvas pixel for pixel (the clock label aside while a game runs; a won
+// game's frame whole, at the seconds the page's game took), which also shows the text is
+// the same, and the sounds the page played through Web Audio, in order.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { canvasPixels, differingPixels, expected, openGame, plan, screenshot,
-         serveAndLaunchForFile, settle, tap, tapAll } from './harness.mjs';
+import { canvasPixels, differingFromNearest, differingPixels, expected, openGame, pageNow, plan,
+         playWon, screenshot, serveAndLaunchForFile, settle, tap, tapAll } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -29,14 +30,28 @@ async function playAndCompare(outcome) {
   const { context, page, errors } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   try {
-    await tapAll(page, taps);
+    let differing;
+    let sounds;
+    if (outcome === 'won') {
+      const wins = await playWon(page, taps, async (cells) => {
+        for (const step of cells.slice(0, -1)) await tap(page, ...step);
+        const lastTap = await pageNow(page);
+        await tap(page, ...cells[cells.length - 1]);
+        return lastTap;
+      });
+      differing = differingFromNearest(await canvasPixels(page), wins, `game-${outcome}`);
+      sounds = wins[0].sounds;
+    } else {
+      await tapAll(page, taps);
+      const wanted = expected(taps);
+      differing = differingPixels(await canvasPixels(page), wanted.pixels, `game-${outcome}`);
+      sounds = wanted.sounds;
+    }
     await screenshot(page, `game-${outcome}`);
-    const wanted = expected(taps);
-    assert.equal(differingPixels(await canvasPixels(page), wanted.pixels, `game-${outcome}`), 0,
-                 `the ${outcome} picture differs from the headless screen`);
+    assert.equal(differing, 0, `the ${outcome} picture differs from the headless screen`);
     const played = await page.evaluate(() => window.tarnovelle.played);
-    assert.ok(wanted.sounds.length > 2 * 10, 'the game made its sounds');
-    assert.deepEqual(played, wanted.sounds, 'the sounds played, in order');
+    assert.ok(sounds.length > 2 * 10, 'the game made its sounds');
+    assert.deepEqual(played, sounds, 'the sounds played, in order');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();

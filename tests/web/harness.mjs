@@ -4,7 +4,7 @@
 //   TARNOVELLE_WEB_SITE     the folder scripts/build_web.sh made
 //   TARNOVELLE_SCREEN_STEPS the native screen_steps program
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,8 +14,15 @@ import { chromium } from 'playwright-core';
 
 export const WIDTH = 240;
 export const HEIGHT = 344;  // the 240 × 320 screen and the button bar under it
-// The clock label counts real seconds in the browser and virtual ones headless.
+// The clock label counts real seconds in the browser and virtual ones headless: left out
+// of comparisons of a game under way. A won game's frame is compared whole instead (see
+// expectedWins).
 export const CLOCK_MASK = { left: 170, top: 30, right: 239, bottom: 52 };
+// How long a win's "A new best time!" stays on the bar before the best time replaces it
+// (NEW_BEST_SHOWN_MS in core/hint.cpp).
+export const NEW_BEST_SHOWN_MS = 3000;
+// A planned game (plan()) starts at its sixth tap, Options' OK, on Diamond.
+export const PLAN_GAME_START = 5;
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const site = process.env.TARNOVELLE_WEB_SITE;
@@ -238,14 +245,64 @@ function readBmp(path) {
 }
 
 // The headless back end's screen and sounds after the same steps ([x, y] taps or
-// '+ms' waits).
+// '+ms' waits). The same steps give the same screen: each is worked out once a file, as
+// a busy machine takes a second or more to start screen_steps, and the cell-by-cell tests
+// ask for the same hundred screens at each size.
+const worked = new Map();
 export function expected(steps) {
+  const key = JSON.stringify(steps);
+  if (!worked.has(key)) worked.set(key, runScreenSteps(steps));
+  return worked.get(key);
+}
+
+function runScreenSteps(steps) {
   const work = mkdtempSync(join(tmpdir(), 'tarnovelle-web-'));
   const out = join(work, 'expected.bmp');
   const args = [out, ...steps.flatMap((step) => (Array.isArray(step) ? step.map(String) : [step]))];
-  const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
-  const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
-  return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+  try {
+    const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
+    const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
+    return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// The page's time now, to measure how long a game took.
+export function pageNow(page) {
+  return page.evaluate(() => performance.now());
+}
+
+// The headless frames a won game may end on. Its clock, and so the best time the win puts
+// on the bar, counts the page's real seconds, but headless only the seconds a step lets
+// pass: so the game is given, before its last tap, each whole number of seconds the page's
+// game can have counted, from `shortestMs` (it lasted at least that long) to `longestMs`
+// (at most), with a second either way for a tick at the edge or one late. And the bar shows
+// "A new best time!" until NEW_BEST_SHOWN_MS of real time have passed, then the best time.
+export function expectedWins(taps, shortestMs, longestMs) {
+  const last = taps.length - 1;
+  const candidates = [];
+  const fewest = Math.max(0, Math.floor(shortestMs / 1000) - 1);
+  const most = Math.floor(longestMs / 1000) + 1;
+  for (let seconds = fewest; seconds <= most; ++seconds) {
+    const steps = [...taps.slice(0, last), `+${seconds * 1000}`, taps[last]];
+    candidates.push(expected(steps), expected([...steps, `+${NEW_BEST_SHOWN_MS}`]));
+  }
+  return candidates;
+}
+
+// Plays a planned won game's taps (or, from the plan's first cell, its pairs of cells with
+// playCells) and returns the headless frames it may end on, measured around its taps.
+export async function playWon(page, taps, playCells) {
+  for (const step of taps.slice(0, PLAN_GAME_START)) await tap(page, ...step);
+  const beforeStart = await pageNow(page);
+  await tap(page, ...taps[PLAN_GAME_START]);
+  await settle(page);
+  const started = await pageNow(page);
+  const lastTap = await playCells(taps.slice(PLAN_GAME_START + 1));
+  await settle(page);
+  const ended = await pageNow(page);
+  return expectedWins(taps, lastTap - started, ended - beforeStart);
 }
 
 export function plan(outcome) {
@@ -257,15 +314,35 @@ function masked(x, y, mask) {
   return mask && x >= mask.left && x <= mask.right && y >= mask.top && y <= mask.bottom;
 }
 
-// How many pixels differ, outside the mask; on a difference both screens are kept as
-// PPM files for a look.
-export function differingPixels(actual, wanted, name, mask = CLOCK_MASK) {
+function countDiffering(actual, wanted, mask) {
   let count = 0;
   for (let y = 0; y < HEIGHT; ++y) {
     for (let x = 0; x < WIDTH; ++x) {
       if (!masked(x, y, mask) && actual[y * WIDTH + x] !== wanted[y * WIDTH + x]) ++count;
     }
   }
+  return count;
+}
+
+// How many pixels differ from the nearest of several expected frames (expectedWins), all
+// of them compared: 0 when the screen is one of them.
+export function differingFromNearest(actual, candidates, name) {
+  let nearest = candidates[0];
+  let fewest = Infinity;
+  for (const candidate of candidates) {
+    const count = countDiffering(actual, candidate.pixels, null);
+    if (count < fewest) {
+      fewest = count;
+      nearest = candidate;
+    }
+  }
+  return differingPixels(actual, nearest.pixels, name, null);
+}
+
+// How many pixels differ, outside the mask; on a difference both screens are kept as
+// PPM files for a look.
+export function differingPixels(actual, wanted, name, mask = CLOCK_MASK) {
+  const count = countDiffering(actual, wanted, mask);
   if (count > 0) {
     mkdirSync(shots, { recursive: true });
     for (const [suffix, pixels] of [['actual', actual], ['expected', wanted]]) {

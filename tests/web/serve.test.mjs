@@ -1,10 +1,12 @@
 // The static server (web/serve.mjs) against requests a browser never sends: a malformed
 // escape answers 400 and the server lives on; paths out of the folder answer 403; a folder
-// given with a trailing slash serves its files as one without. And against the ones it
-// does: a file it holds answers 304 to its tag, a changed file gets a new one, and gzip
-// goes only to a browser that accepts it.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+// given with a trailing slash, or through a link, serves its files as itself. Against what
+// a folder may hold besides files: a link out of it answers 403, a link within it serves
+// its target, a FIFO answers 403 at once and stops nothing. And against the requests it
+// does get: a file it holds answers 304 to its tag, a changed file gets a new one, and
+// gzip goes only to a browser that accepts it.
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -24,6 +26,9 @@ async function startServer(folder) {
   return { server, url };
 }
 
+// A request the server leaves unanswered fails the test here, rather than hanging it.
+const ANSWER_WAIT_MS = 20000;
+
 // The raw path goes out as written: fetch() would refuse or rewrite the malformed ones.
 function exchange(url, path, headers = {}) {
   return new Promise((resolve, reject) => {
@@ -35,6 +40,9 @@ function exchange(url, path, headers = {}) {
       answer.on('data', (chunk) => chunks.push(chunk));
       answer.on('end', () => resolve({ status: answer.statusCode, headers: answer.headers,
                                        body: Buffer.concat(chunks) }));
+    });
+    sent.setTimeout(ANSWER_WAIT_MS, () => {
+      sent.destroy(new Error(`GET ${path}: no answer in ${ANSWER_WAIT_MS} ms`));
     });
     sent.on('error', reject);
     sent.end();
@@ -49,8 +57,10 @@ test('malformed and escaping paths are refused and the server lives on', async (
   const folder = mkdtempSync(join(tmpdir(), 'serve-test-'));
   writeFileSync(join(folder, 'index.html'), '<p>hello</p>');
   writeFileSync(join(folder, 'game.js'), '1;');
-  // The folder as a shell's completion gives it: with its trailing slash.
-  for (const given of [folder, folder + '/']) {
+  const link = `${folder}-link`;
+  symlinkSync(folder, link);
+  // The folder as a shell's completion gives it, with its trailing slash, and through a link.
+  for (const given of [folder, folder + '/', link]) {
     const { server, url } = await startServer(given);
     try {
       const cases = [
@@ -69,7 +79,66 @@ test('malformed and escaping paths are refused and the server lives on', async (
       server.kill();
     }
   }
+  rmSync(link);
   rmSync(folder, { recursive: true });
+});
+
+test('only regular files whose real path is in the folder are served', async () => {
+  const outside = mkdtempSync(join(tmpdir(), 'serve-test-outside-'));
+  writeFileSync(join(outside, 'secret.txt'), 'secret');
+  const folder = mkdtempSync(join(tmpdir(), 'serve-test-'));
+  writeFileSync(join(folder, 'game.js'), '1;');
+  mkdirSync(join(folder, 'docs'));
+  writeFileSync(join(folder, 'docs', 'index.html'), '<p>docs</p>');
+  mkdirSync(join(folder, 'empty'));
+  symlinkSync(join(outside, 'secret.txt'), join(folder, 'out.txt'));
+  symlinkSync(outside, join(folder, 'outdir'));
+  symlinkSync('/etc/passwd', join(folder, 'passwd'));
+  symlinkSync('game.js', join(folder, 'link.js'));
+  symlinkSync('docs', join(folder, 'manual'));
+  symlinkSync('missing.js', join(folder, 'dangling.js'));
+  // There before the server starts, as its first reading of the folder must pass it by too.
+  execFileSync('mkfifo', [join(folder, 'pipe')]);
+  const { server, url } = await startServer(folder);
+  try {
+    // [path, status, body served]
+    const cases = [
+      ['/out.txt', 403],
+      ['/outdir/secret.txt', 403],
+      ['/passwd', 403],
+      ['/link.js', 200, '1;'],
+      ['/manual/', 200, '<p>docs</p>'],
+      ['/manual/index.html', 200, '<p>docs</p>'],
+      ['/dangling.js', 404],
+      ['/pipe', 403],
+      // The server still answers after the FIFO, where reading it would wait for a writer.
+      ['/game.js', 200, '1;'],
+      ['/docs', 200, '<p>docs</p>'],
+      ['/docs/', 200, '<p>docs</p>'],
+      ['/empty/', 404],
+    ];
+    for (const [path, status, body] of cases) {
+      const answer = await exchange(url, path);
+      assert.equal(answer.status, status, `GET ${path}`);
+      if (body !== undefined) assert.equal(answer.body.toString(), body, `GET ${path}`);
+      assert.ok(!answer.body.toString().includes('secret'), `GET ${path} sent what lies outside`);
+    }
+    // A link in the folder is sent as the type of the name asked for.
+    assert.match((await exchange(url, '/link.js')).headers['content-type'], /^text\/javascript/);
+    // A FIFO made while the server runs, and a file swapped for one.
+    execFileSync('mkfifo', [join(folder, 'later')]);
+    rmSync(join(folder, 'game.js'));
+    execFileSync('mkfifo', [join(folder, 'game.js')]);
+    for (const path of ['/later', '/game.js', '/link.js']) {
+      assert.equal(await get(url, path), 403, `GET ${path}`);
+    }
+    assert.equal(await get(url, '/docs/'), 200);
+    assert.equal(server.exitCode, null, 'the server ended');
+  } finally {
+    server.kill();
+    rmSync(folder, { recursive: true });
+    rmSync(outside, { recursive: true });
+  }
 });
 
 test('a file once: tags answer 304 until it changes, and gzip only where accepted', async () => {
