@@ -68,8 +68,9 @@ void Beam::EndLevel() {
         done_ = true;
         return;
     }
-    levels_.push_back(std::move(next_));
-    next_ = {};
+    // A copy of the kept few: the level's vector keeps its room for the next level's many.
+    levels_.push_back(next_);
+    next_.clear();
     done_ = --left_ <= goal_;
 }
 
