@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { HEIGHT, SEED, WIDTH, canvasPixels, differingPixels, expected, openGame, screenshot,
-         serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
+         serveAndLaunchForFile, settle, tap, tapAll, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -81,6 +81,36 @@ test('a resize or a rotation fits the frame again', async () => {
     await page.waitForFunction(() => document.getElementById('screen').height === 1080);
     // The height of the phone holds the frame (screen and bar, 30 : 43): 1080 × 240 / 344.
     assert.equal(Math.round(await width()), 753);
+  } finally {
+    await context.close();
+  }
+});
+
+// Hint searches in slices between the page's turns: "Looking for a win..." shows at once,
+// and no task of the page runs long while it searches, however often H is pressed.
+test('a hint never holds the page: no long task, and the bar shows it is looking', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url);
+  try {
+    await tapAll(page, [[120, 150], [25, 308], [40, 234]]);  // splash, Game, New Game
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask' });
+    });
+    const frames = await page.evaluate(() => window.tarnovelle.frames);
+    const pressed = await page.evaluate(() => performance.now());
+    await page.keyboard.press('h');
+    await page.waitForFunction((before) => window.tarnovelle.frames > before, frames);
+    const shown = await page.evaluate(() => window.tarnovelle.lastFrameAt);
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('h');
+    // A hint here took up to a second and a half of the page's time in one piece.
+    await page.waitForTimeout(3000);
+    await settle(page);
+    const longTasks = await page.evaluate(() => window.longTasks);
+    assert.ok(shown - pressed < 200, `the bar answered H after ${Math.round(shown - pressed)} ms`);
+    assert.ok(longTasks.every((ms) => ms <= 200), `long tasks after H: ${longTasks} ms`);
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
