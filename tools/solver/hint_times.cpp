@@ -30,7 +30,7 @@ double CpuMsSince(std::clock_t start) {
 }
 
 struct Timed {
-    double ms;
+    double ms, cpuMs;
     search::HintAnswer answer;
     int slices;
     // The longest slice, the first (the search's set-up included) counted as one: by the
@@ -42,7 +42,7 @@ Timed Time(const CellGrid& grid, int knownFewest) {
     const Clock::time_point start = Clock::now();
     const std::clock_t startCpu = std::clock();
     search::HintSearch hint(grid, HINT_POSITION_LIMIT, knownFewest);
-    Timed timed{0, {}, 1, MsSince(start), CpuMsSince(startCpu)};
+    Timed timed{0, 0, {}, 1, MsSince(start), CpuMsSince(startCpu)};
     for (bool done = false; !done; ++timed.slices) {
         const Clock::time_point slice = Clock::now();
         const std::clock_t sliceCpu = std::clock();
@@ -56,6 +56,7 @@ Timed Time(const CellGrid& grid, int knownFewest) {
     }
     --timed.slices;
     timed.ms = MsSince(start);
+    timed.cpuMs = CpuMsSince(startCpu);
     timed.answer = hint.Answer();
     return timed;
 }
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
     }
     // A random pattern, then random jumps, a random number of them short of the end.
     std::mt19937 random(seed);
-    std::vector<double> times, longestSlices;
+    std::vector<double> times, cpuTimes, longestSlices;
     double longestCpu = 0;
     int mostSlices = 0;
     int kinds[4] = {};
@@ -120,12 +121,14 @@ int main(int argc, char** argv) {
         if (ended || !JumpLeft(grid)) continue;
         const Timed t = Time(grid, 0);
         times.push_back(t.ms);
+        cpuTimes.push_back(t.cpuMs);
         longestSlices.push_back(t.longestMs);
         longestCpu = std::max(longestCpu, t.longestCpuMs);
         mostSlices = std::max(mostSlices, t.slices);
         ++kinds[int(t.answer.kind)];
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::sort(longestSlices.begin(), longestSlices.end());
     const auto at = [](const std::vector<double>& sorted, double q) {
         return sorted[std::size_t(q * double(sorted.size() - 1))];
@@ -134,6 +137,8 @@ int main(int argc, char** argv) {
         "%d random mid-game positions (seed %u): median %.1f ms, 95th percentile %.1f ms,"
         " longest %.1f ms; %d win, %d no win, %d not in time\n",
         count, seed, at(times, 0.5), at(times, 0.95), times.back(), kinds[1], kinds[2], kinds[3]);
+    std::printf("  in processor time: median %.1f ms, 95th percentile %.1f ms, longest %.1f ms\n",
+                at(cpuTimes, 0.5), at(cpuTimes, 0.95), cpuTimes.back());
     std::printf(
         "slices of %llu positions: up to %d a hint; a hint's longest slice: median %.2f ms,"
         " 95th percentile %.2f ms, longest %.2f ms (%.2f ms of processor time)\n",
