@@ -84,6 +84,10 @@ bool HintTimer(Window window, std::uint32_t timerId) {
             const search::HintAnswer answer = search->Answer();
             search.reset();
             Answer(window, answer);
+        } else {
+            // Set afresh after each slice: a timer left running would be due again at once,
+            // and the loop would run slice after slice with no input read and nothing drawn.
+            SetTimer(window, timerId, SLICE_DELAY_MS);
         }
         return true;
     }

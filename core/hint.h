@@ -14,14 +14,15 @@
 constexpr std::uint32_t HINT_SEARCH_TIMER = 2;
 constexpr std::uint32_t HINT_BLINK_TIMER = 3;
 
-// How many positions a hint searches: about 0.8 s on a desktop of 2026. WebAssembly
-// searches about three times slower, so the browser's hint searches fewer, for about 1 s.
+// How many positions a hint searches: at most about a third of a second of processor time
+// on a desktop of 2026 (tools/solver/hint_times). WebAssembly searches about three times
+// slower, so the browser's hint searches fewer.
 #ifdef __EMSCRIPTEN__
 constexpr std::uint64_t HINT_POSITION_LIMIT = 250'000;
 #else
 constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
 #endif
-// How many a slice between the game's messages: about 20 ms on a desktop.
+// How many a slice between the game's messages: at most about 10 ms on a desktop.
 constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
 
 // A hint under way: the search running, and the jump whose cells blink.

@@ -92,7 +92,8 @@ public:
     // few characters, and a whole frame costs the page milliseconds each time.
     void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
         if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
-            std::fprintf(stderr, "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
+            std::fprintf(stderr,
+                         "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
                          screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
             std::abort();
         }
@@ -115,11 +116,20 @@ public:
             if (TakeInput(event)) return true;
             const std::uint64_t real = RealNow();
             if (deadline != NO_DEADLINE && real >= deadline) {
+                // Behind the clock, every timer that fell due comes at once; but work done on
+                // timers alone (a hint's slices) would then never let the page deliver input or
+                // paint. So the page gets its turn at least once a frame meanwhile.
+                if (real - lastTurn_ >= PAGE_TURN_MS) {
+                    web_wait_for_input(0);
+                    lastTurn_ = RealNow();
+                    if (TakeInput(event)) return true;
+                }
                 CatchUp(deadline);
                 return false;
             }
             clock_ = std::max(clock_, real);
             web_wait_for_input(deadline == NO_DEADLINE ? -1.0 : double(deadline - real));
+            lastTurn_ = RealNow();
             if (TakeInput(event)) return true;
             if (deadline != NO_DEADLINE && RealNow() >= deadline) {
                 CatchUp(deadline);
@@ -183,6 +193,9 @@ private:
     std::vector<int> corners_;  // of the areas being presented, four ints each
     std::deque<InputEvent> woken_;
     std::uint64_t clock_ = RealNow();
+    // When the page last had a turn: its events handled, its frame painted.
+    static constexpr std::uint64_t PAGE_TURN_MS = 8;
+    std::uint64_t lastTurn_ = RealNow();
 };
 
 }  // namespace

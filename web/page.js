@@ -80,9 +80,19 @@
 
   // The canvas's own size: at a whole factor the frame itself, which the browser repeats
   // to the device pixels it covers (image-rendering: pixelated), so that a clock tick
-  // hands the compositor 240 × 344 pixels, not millions; between factors the device
-  // pixels it covers, so that nothing is scaled again by the browser.
+  // hands the compositor 240 × 344 pixels, not millions; between factors at least the
+  // device pixels it covers, so that nothing is scaled again by the browser. A canvas of
+  // millions of pixels made anew costs the browser hundreds of milliseconds over its first
+  // frames, so between factors it is only ever made larger: a resize within it draws on
+  // the canvas there is, and the box shows its top left part (shownSize()) pixel for pixel.
   function canvasSize() {
+    if (place.whole) return { width: SCREEN_WIDTH, height: FRAME_HEIGHT };
+    return { width: Math.max(canvas.width, place.width),
+             height: Math.max(canvas.height, place.height) };
+  }
+
+  // The part of the canvas the box shows: the frame at a whole factor, else the placed size.
+  function shownSize() {
     return place.whole ? { width: SCREEN_WIDTH, height: FRAME_HEIGHT }
                        : { width: place.width, height: place.height };
   }
@@ -130,14 +140,18 @@
   // Puts the canvas's box exactly on the placed device pixels. Layout rounds a box's
   // place and size to 1/64 of a CSS pixel, which at most ratios falls between device
   // pixels (170.667 CSS pixels become 170.656: a row of the screen shown a device pixel
-  // short); a transform keeps exact numbers. The box is the frame's size in CSS pixels,
-  // scaled to the placed size.
+  // short); a transform keeps exact numbers. The box is the shown part's size in CSS
+  // pixels, showing the canvas's top left part unscaled (object-fit: none), and scaled to
+  // the placed size.
   function putOnDevicePixels(ratio) {
-    canvas.style.width = `${SCREEN_WIDTH}px`;
-    canvas.style.height = `${FRAME_HEIGHT}px`;
+    const shown = shownSize();
+    canvas.style.width = `${shown.width}px`;
+    canvas.style.height = `${shown.height}px`;
+    canvas.style.objectFit = 'none';
+    canvas.style.objectPosition = '0 0';
     canvas.style.transform =
       `translate(${Math.max(0, place.left) / ratio}px, ${Math.max(0, place.top) / ratio}px) ` +
-      `scale(${place.width / SCREEN_WIDTH / ratio}, ${place.height / FRAME_HEIGHT / ratio})`;
+      `scale(${place.width / shown.width / ratio}, ${place.height / shown.height / ratio})`;
   }
 
   // Sizes the screen to the page's box in device pixels, as the browser reports it

@@ -1,56 +1,96 @@
-// The beam search: a jump at a time, the most promising positions only.
+// The beam search: a jump at a time, the most promising positions only, in steps.
 #include "core/search/beam_search.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace search {
 
-std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
-                             int goal) {
-    struct Node {
-        Cells marbles;
-        Cells key;  // the position under the symmetries, to keep each once
-        int score;
-        int parent;  // index in the level before
-        Step step;
-    };
-    std::vector<std::vector<Node>> levels{{{board.start, 0, 0, -1, {}}}};
-    std::vector<Node> next;
-    for (int left = CountCells(board.start); left > goal; --left) {
-        next.clear();
-        const std::vector<Node>& level = levels.back();
-        for (int parent = 0; parent < int(level.size()); ++parent) {
-            ForEachJump(board, level[parent].marbles, [&](int d, int from) {
-                const Cells after = After(level[parent].marbles, d, from);
-                next.push_back(
-                    {after, keys.Canonical(after), Promise(board, after), parent, {d, from}});
+Beam::Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal)
+    : board_(board),
+      keys_(keys),
+      width_(width),
+      goal_(goal),
+      left_(CountCells(board.start)),
+      levels_{{{board.start, 0, 0, -1, {}}}} {
+    done_ = left_ <= goal_;
+}
+
+bool Beam::Continue(std::uint64_t& budget) {
+    while (!done_ && budget > 0) {
+        const std::vector<Node>& level = levels_.back();
+        if (jump_ < jumps_.size()) {
+            // One position: the one the parent's next jump leads to.
+            const Cells parent = level[std::size_t(parent_ - 1)].marbles;
+            const Step step = jumps_[jump_++];
+            const Cells after = After(parent, step.direction, step.from);
+            next_.push_back(
+                {after, keys_.Canonical(after), Promise(board_, after), parent_ - 1, step});
+            --budget;
+        } else if (parent_ < int(level.size())) {
+            // Listing the jumps costs little beside visiting where they lead.
+            jumps_.clear();
+            ForEachJump(board_, level[std::size_t(parent_)].marbles, [&](int d, int from) {
+                jumps_.push_back({d, from});
             });
+            jump_ = 0;
+            ++parent_;
+        } else {
+            // The level's sort is a step of its own: with the widest beam it costs a few
+            // milliseconds by itself.
+            EndLevel();
+            budget = 0;
         }
-        // Each position once, then the best; ties go by position, so runs agree.
-        std::sort(next.begin(), next.end(), [](const Node& a, const Node& b) {
-            return a.key != b.key ? a.key < b.key : a.score > b.score;
-        });
-        next.erase(std::unique(next.begin(), next.end(),
-                               [](const Node& a, const Node& b) { return a.key == b.key; }),
-                   next.end());
-        auto better = [](const Node& a, const Node& b) {
-            return a.score != b.score ? a.score > b.score : a.key < b.key;
-        };
-        if (int(next.size()) > width) {
-            std::nth_element(next.begin(), next.begin() + width, next.end(), better);
-            next.resize(width);
-        }
-        std::sort(next.begin(), next.end(), better);
-        if (next.empty()) break;
-        levels.push_back(next);
     }
-    std::vector<Step> steps(levels.size() - 1);
+    return done_;
+}
+
+void Beam::EndLevel() {
+    // Each position once, then the best; ties go by position, so runs agree.
+    std::sort(next_.begin(), next_.end(), [](const Node& a, const Node& b) {
+        return a.key != b.key ? a.key < b.key : a.score > b.score;
+    });
+    next_.erase(std::unique(next_.begin(), next_.end(),
+                            [](const Node& a, const Node& b) { return a.key == b.key; }),
+                next_.end());
+    auto better = [](const Node& a, const Node& b) {
+        return a.score != b.score ? a.score > b.score : a.key < b.key;
+    };
+    if (int(next_.size()) > width_) {
+        std::nth_element(next_.begin(), next_.begin() + width_, next_.end(), better);
+        next_.resize(std::size_t(width_));
+    }
+    std::sort(next_.begin(), next_.end(), better);
+    parent_ = 0;
+    jumps_.clear();
+    jump_ = 0;
+    if (next_.empty()) {
+        done_ = true;
+        return;
+    }
+    // A copy of the kept few: the level's vector keeps its room for the next level's many.
+    levels_.push_back(next_);
+    next_.clear();
+    done_ = --left_ <= goal_;
+}
+
+std::vector<Step> Beam::Steps() const {
+    std::vector<Step> steps(levels_.size() - 1);
     int index = 0;
-    for (std::size_t depth = levels.size() - 1; depth > 0; --depth) {
-        steps[depth - 1] = levels[depth][index].step;
-        index = levels[depth][index].parent;
+    for (std::size_t depth = levels_.size() - 1; depth > 0; --depth) {
+        steps[depth - 1] = levels_[depth][std::size_t(index)].step;
+        index = levels_[depth][std::size_t(index)].parent;
     }
     return steps;
+}
+
+std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
+                             int goal) {
+    Beam beam(board, keys, width, goal);
+    for (;;) {
+        std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
+        if (beam.Continue(budget)) return beam.Steps();
+    }
 }
 
 }  // namespace search

@@ -1,6 +1,7 @@
 // The beam search: a good ending from a pattern's start, fast, proving nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/search/board_bits.h"
@@ -16,7 +17,46 @@ struct Step {
 
 // Keeps, a jump at a time, the `width` most promising positions among all that the
 // previous ones lead to. It proves nothing, but finds a win, or a good ending, in a
-// fraction of the time a full search takes.
+// fraction of the time a full search takes. It goes in steps of a given number of
+// positions, so that the game can run it between its messages; where the steps fall
+// changes nothing in what it finds.
+class Beam {
+public:
+    // `board` and `keys` are read at every step: they must outlive the beam.
+    Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal);
+
+    // Visits up to `budget` more positions (each one a kept position's jump leads to),
+    // taking them off `budget`; true once the beam has ended. Sorting a complete level
+    // (at most `width` times the jumps of a position) takes a step of its own, and the
+    // whole budget.
+    bool Continue(std::uint64_t& budget);
+    // The jumps to the best ending it found, once it has ended.
+    std::vector<Step> Steps() const;
+
+private:
+    struct Node {
+        Cells marbles;
+        Cells key;  // the position under the symmetries, to keep each once
+        int score;
+        int parent;  // index in the level before
+        Step step;
+    };
+    void EndLevel();
+
+    const PatternBoard& board_;
+    const HoleKeys<Cells>& keys_;
+    int width_;
+    int goal_;
+    bool done_ = false;
+    int left_;                 // marbles in each position of the last level
+    int parent_ = 0;           // the next position of the last level to take the jumps of
+    std::size_t jump_ = 0;     // the next of its jumps to visit
+    std::vector<Step> jumps_;  // the jumps of levels_.back()[parent_ - 1]
+    std::vector<std::vector<Node>> levels_;
+    std::vector<Node> next_;
+};
+
+// The whole beam at once, for the tools.
 std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
                              int goal);
 

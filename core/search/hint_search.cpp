@@ -41,26 +41,10 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
 }
 
 bool HintSearch::Continue(std::uint64_t positions) {
-    if (answer_.kind == HintKind::SEARCHING && goal_ == 1 && !beamTried_) {
-        // A narrow beam finds most wins in a few thousand positions, where the depth-first
-        // search may go down a lost branch for long; it proves nothing, so the depth-first
-        // search follows when it finds none.
-        beamTried_ = true;
-        const HoleKeys<Cells> keys(board_.holes, {});
-        const int marbles = CountCells(board_.start);
-        for (const int width : BEAM_WIDTHS) {
-            // Each jump keeps up to `width` positions: the beam must fit in the limit.
-            if (searched_ + std::uint64_t(width) * std::uint64_t(marbles) > limit_) break;
-            const std::vector<Step> steps = BeamSearch(board_, keys, width, 1);
-            searched_ += std::uint64_t(width) * steps.size();
-            if (!steps.empty() && marbles - int(steps.size()) == 1) {
-                answer_.jump = board_.JumpFrom(steps[0].direction, steps[0].from);
-                Finish(HintKind::WIN);
-                return true;
-            }
-        }
-    }
-    for (; answer_.kind == HintKind::SEARCHING && positions > 0; --positions) {
+    std::uint64_t budget = positions;
+    ContinueBeams(budget);
+    // The beams leave no budget while one is under way.
+    for (; answer_.kind == HintKind::SEARCHING && budget > 0; --budget) {
         if (stack_.empty()) {
             // Every position was searched: the fewest found is the fewest there is.
             answer_.fewestLeft = bestEnding_;
@@ -83,7 +67,42 @@ bool HintSearch::Continue(std::uint64_t positions) {
         const Cells after = After(top.marbles, move.direction, move.from);
         if (!Seen(after)) Push(after);
     }
+    visited_ += positions - budget;
     return answer_.kind != HintKind::SEARCHING;
+}
+
+void HintSearch::ContinueBeams(std::uint64_t& budget) {
+    // A narrow beam finds most wins in a few thousand positions, where the depth-first
+    // search may go down a lost branch for long; it proves nothing, so the depth-first
+    // search follows when it finds none.
+    if (answer_.kind != HintKind::SEARCHING || goal_ != 1) beamsDone_ = true;
+    const int marbles = CountCells(board_.start);
+    while (!beamsDone_ && budget > 0) {
+        if (!beam_) {
+            if (beamsStarted_ == std::size(BEAM_WIDTHS)) {
+                beamsDone_ = true;
+                break;
+            }
+            const int width = BEAM_WIDTHS[beamsStarted_++];
+            // Each jump keeps up to `width` positions: the beam must fit in the limit.
+            if (searched_ + std::uint64_t(width) * std::uint64_t(marbles) > limit_) {
+                beamsDone_ = true;
+                break;
+            }
+            if (!keys_)
+                keys_ = std::make_unique<HoleKeys<Cells>>(board_.holes, std::vector<CellMap>{});
+            beam_ = std::make_unique<Beam>(board_, *keys_, width, 1);
+        }
+        if (!beam_->Continue(budget)) break;
+        const std::vector<Step> steps = beam_->Steps();
+        searched_ += std::uint64_t(BEAM_WIDTHS[beamsStarted_ - 1]) * steps.size();
+        beam_.reset();
+        if (!steps.empty() && marbles - int(steps.size()) == 1) {
+            answer_.jump = board_.JumpFrom(steps[0].direction, steps[0].from);
+            Finish(HintKind::WIN);
+            return;
+        }
+    }
 }
 
 void HintSearch::Push(Cells marbles) {
@@ -129,6 +148,9 @@ void HintSearch::Finish(HintKind kind) {
     stack_ = {};
     moves_ = {};
     table_ = {};
+    beam_.reset();
+    keys_.reset();
+    beamsDone_ = true;
 }
 
 }  // namespace search

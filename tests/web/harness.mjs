@@ -160,7 +160,10 @@ export async function drag(page, [fromX, fromY], [toX, toY], { touch = false } =
 export async function canvasPixels(page) {
   return page.evaluate(([WIDTH, HEIGHT]) => {
     const canvas = document.getElementById('screen');
-    const { width, height } = canvas;
+    // The part the box shows, its size in canvas pixels: between whole factors the canvas
+    // may be larger, as the page only ever enlarges it there.
+    const width = parseFloat(canvas.style.width) || canvas.width;
+    const height = parseFloat(canvas.style.height) || canvas.height;
     const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
     const pixels = new Array(WIDTH * HEIGHT);
     for (let y = 0; y < HEIGHT; ++y) {

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { HEIGHT, SEED, WIDTH, canvasPixels, differingPixels, expected, openGame, screenshot,
-         serveAndLaunchForFile, settle, tap, waitForFrame } from './harness.mjs';
+         serveAndLaunchForFile, settle, tap, tapAll, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -78,9 +78,75 @@ test('a resize or a rotation fits the frame again', async () => {
       document.getElementById('screen').getBoundingClientRect().width * window.devicePixelRatio);
     assert.equal(Math.round(await width()), 1080);  // the width of the phone
     await page.setViewportSize({ width: 640, height: 360 });
-    await page.waitForFunction(() => document.getElementById('screen').height === 1080);
+    await page.waitForFunction(() => document.getElementById('screen').style.height === '1080px');
     // The height of the phone holds the frame (screen and bar, 30 : 43): 1080 × 240 / 344.
     assert.equal(Math.round(await width()), 753);
+  } finally {
+    await context.close();
+  }
+});
+
+// Between whole factors a canvas of millions of pixels made anew held the page for up to a
+// second at each resize; now a resize within the largest canvas yet draws on that one. The
+// screen stays what the headless back end shows, and no task of the page runs over 200 ms.
+test('a resize between whole factors makes no long task and shows the same screen', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+    { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 3 });
+  try {
+    const splash = expected([]).pixels;
+    const canvasWidth = () => page.evaluate(() => document.getElementById('screen').width);
+    const largest = await canvasWidth();
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask' });
+    });
+    for (const viewport of [{ width: 1200, height: 760 }, { width: 1280, height: 800 },
+                            { width: 1100, height: 740 }, { width: 1250, height: 790 }]) {
+      await page.setViewportSize(viewport);
+      const wanted = `${Math.round(viewport.height * 3)}px`;
+      await page.waitForFunction((h) => document.getElementById('screen').style.height === h,
+                                 wanted);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.tarnovelle.whole), false);
+      assert.equal(await canvasWidth(), largest, 'the canvas was made anew');
+      assert.equal(differingPixels(await canvasPixels(page), splash,
+                                   `resize-${viewport.width}x${viewport.height}`), 0);
+    }
+    const longTasks = await page.evaluate(() => window.longTasks);
+    assert.ok(longTasks.every((ms) => ms <= 200), `long tasks after the resizes: ${longTasks} ms`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Hint searches in slices between the page's turns: "Looking for a win..." shows at once,
+// and no task of the page runs long while it searches, however often H is pressed.
+test('a hint never holds the page: no long task, and the bar shows it is looking', async () => {
+  const { context, page, errors } = await openGame(shared.browser, shared.server.url);
+  try {
+    await tapAll(page, [[120, 150], [25, 308], [40, 234]]);  // splash, Game, New Game
+    await page.evaluate(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(Math.round(entry.duration));
+      }).observe({ type: 'longtask' });
+    });
+    const frames = await page.evaluate(() => window.tarnovelle.frames);
+    const pressed = await page.evaluate(() => performance.now());
+    await page.keyboard.press('h');
+    await page.waitForFunction((before) => window.tarnovelle.frames > before, frames);
+    const shown = await page.evaluate(() => window.tarnovelle.lastFrameAt);
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('h');
+    // A hint here took up to a second and a half of the page's time in one piece.
+    await page.waitForTimeout(3000);
+    await settle(page);
+    const longTasks = await page.evaluate(() => window.longTasks);
+    assert.ok(shown - pressed < 200, `the bar answered H after ${Math.round(shown - pressed)} ms`);
+    assert.ok(longTasks.every((ms) => ms <= 200), `long tasks after H: ${longTasks} ms`);
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
