@@ -2,7 +2,6 @@
 #include "core/board.h"
 
 #include "core/game_records.h"
-#include "core/hint.h"
 #include "core/patterns.h"
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
@@ -33,7 +32,7 @@ void PaintBoard() {
     if (uiHandles.boardScreen == Window::NONE) return;
     CellGrid shown = Board;
     // While Hint blinks, its two cells show the jump made: the marble gone, the hole filled.
-    if (const std::optional<Jump> blink = HintBlinkShowing()) {
+    if (const std::optional<Jump>& blink = gameRecords.jumpShownMade) {
         for (const CellPosition cell :
              {CellPosition{blink->fromRow, blink->fromColumn}, {blink->toRow, blink->toColumn}}) {
             std::int32_t& code = shown[cell.row][cell.column];

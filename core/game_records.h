@@ -71,6 +71,8 @@ struct GameRecords {
     UiHandles handles;
     History history;
     HintRecords hint;
+    // While Hint blinks: the jump whose two cells show it made, for the painter to draw.
+    std::optional<Jump> jumpShownMade;
     BestTimes bestTimes;
     PendingOptions pendingOptions;
 };

@@ -55,11 +55,18 @@ void Answer(Window window, const search::HintAnswer& answer) {
     }
 }
 
+// Phase 0 shows the board; an odd phase shows the blinking jump made.
+void ShowBlinkPhase(int phase) {
+    Hint().blinkPhase = phase;
+    gameRecords.jumpShownMade =
+        phase % 2 == 1 ? std::optional<Jump>(Hint().blinkJump) : std::nullopt;
+    PaintBoard();
+}
+
 void StopBlinking(Window window) {
     if (Hint().blinkPhase == 0) return;
     KillTimer(window, HINT_BLINK_TIMER);
-    Hint().blinkPhase = 0;
-    PaintBoard();
+    ShowBlinkPhase(0);
 }
 
 }  // namespace
@@ -76,13 +83,13 @@ void StartHint(Window window) {
 
 bool HintTimer(Window window, std::uint32_t timerId) {
     if (timerId == HINT_SEARCH_TIMER) {
-        std::unique_ptr<search::HintSearch>& search = Hint().search;
-        if (!search) {
+        std::unique_ptr<search::HintSearch>& running = Hint().search;
+        if (!running) {
             KillTimer(window, timerId);
-        } else if (search->Continue(HINT_POSITIONS_A_SLICE)) {
+        } else if (running->Continue(HINT_POSITIONS_A_SLICE)) {
             KillTimer(window, timerId);
-            const search::HintAnswer answer = search->Answer();
-            search.reset();
+            const search::HintAnswer answer = running->Answer();
+            running.reset();
             Answer(window, answer);
         } else {
             // Set afresh after each slice: a timer left running would be due again at once,
@@ -97,13 +104,12 @@ bool HintTimer(Window window, std::uint32_t timerId) {
         return true;
     }
     if (timerId != HINT_BLINK_TIMER) return false;
-    int& phase = Hint().blinkPhase;
-    ++phase;
+    int phase = Hint().blinkPhase + 1;
     if (phase >= BLINK_PHASES) {
         KillTimer(window, timerId);
         phase = 0;
     }
-    PaintBoard();
+    ShowBlinkPhase(phase);
     return true;
 }
 
@@ -114,9 +120,4 @@ void ForgetHint() {
     }
     Hint().search.reset();
     ShowBestTime();
-}
-
-std::optional<Jump> HintBlinkShowing() {
-    if (Hint().blinkPhase % 2 == 0) return std::nullopt;
-    return Hint().blinkJump;
 }

@@ -38,5 +38,3 @@ void StartHint(Window window);
 bool HintTimer(Window window, std::uint32_t timerId);
 // The board changed (a jump, an undo, a new game): an answer about the old one is dropped.
 void ForgetHint();
-// The jump the blink shows made at this moment; nothing while its cells show the board.
-std::optional<Jump> HintBlinkShowing();

@@ -1,13 +1,7 @@
 // The game's history: positions kept before each jump, and an index into them.
 #include "core/history.h"
 
-#include <string>
-
-#include "core/board.h"
 #include "core/game_records.h"
-#include "core/hint.h"
-#include "core/moves.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -43,29 +37,13 @@ bool CanRedo() {
     return GameHistory().position < GameHistory().entries.size();
 }
 
-bool RedoJump() {
-    if (!CanRedo()) return false;
-    const Jump jump = GameHistory().entries[GameHistory().position].jump;
-    return PlayJump(jump);
+const HistoryEntry* StepBack() {
+    History& history = GameHistory();
+    if (history.position == 0) return nullptr;
+    return &history.entries[--history.position];
 }
 
-bool UndoJump() {
-    if (GameHistory().position == 0) return false;
-    const HistoryEntry& entry = GameHistory().entries[--GameHistory().position];
-    ForgetHint();
-    Board = entry.before;
-    const Jump& jump = entry.jump;
-    Board[jump.fromRow][jump.fromColumn] = CELL_SELECTED;
-    gameState.marbleSelected = true;
-    gameState.selectedRow = jump.fromRow;
-    gameState.selectedColumn = jump.fromColumn;
-    gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
-    gameState.piecesLeft = CountMarbles(Board);
-    // After an ending the clock stood still; it goes on from there.
-    gameState.gameInProgress = true;
-    PaintBoard();
-    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
-    PlayGameSound(IDW_PUT_DOWN);
-    CheckGameRecords("an undo");
-    return true;
+std::optional<Jump> NextJump() {
+    if (!CanRedo()) return std::nullopt;
+    return GameHistory().entries[GameHistory().position].jump;
 }

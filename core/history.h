@@ -1,7 +1,9 @@
-// The game's history: each jump made with the position before it, and Undo and Redo over it.
+// The game's history: each jump made with the position before it, and an index for Undo
+// and Redo (which moves.h plays).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/rules.h"
@@ -28,11 +30,9 @@ void ClearHistory();
 bool CanUndo();
 bool CanRedo();
 
-// Takes back the last jump that stands: the board as it was before it, the jumper picked as
-// it was then, the pieces-left count, the put-down sound. After an ending the game runs
-// again, its clock going on from where it stopped. False when nothing can be undone.
-bool UndoJump();
-// Makes the first jump taken back again, through PlayJump, as if the player made it: a marble
-// picked since goes down first, and a jump that ended the game ends it again. False when
-// nothing can be redone.
-bool RedoJump();
+// Undo: the last jump that stands is taken back, and its entry (the position before it)
+// returned; nothing when no jump stands.
+const HistoryEntry* StepBack();
+// Redo: the first jump taken back, which stands again once it is played; nothing when none
+// was taken back.
+std::optional<Jump> NextJump();

@@ -1,6 +1,7 @@
-// Move handling: the selection, the eight jumps, and their pictures and sounds.
+// Move handling: the selection, the eight jumps, Undo and Redo, and their pictures and sounds.
 #include "core/moves.h"
 
+#include <optional>
 #include <string>
 
 #include "core/board.h"
@@ -55,6 +56,32 @@ bool PlayJump(const Jump& jump) {
     CheckGameRecords("a jump");
     CheckForEndOfGame();
     return true;
+}
+
+bool UndoJump() {
+    const HistoryEntry* entry = StepBack();
+    if (entry == nullptr) return false;
+    ForgetHint();
+    Board = entry->before;
+    const Jump& jump = entry->jump;
+    Board[jump.fromRow][jump.fromColumn] = CELL_SELECTED;
+    gameState.marbleSelected = true;
+    gameState.selectedRow = jump.fromRow;
+    gameState.selectedColumn = jump.fromColumn;
+    gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
+    gameState.piecesLeft = CountMarbles(Board);
+    // After an ending the clock stood still; it goes on from there.
+    gameState.gameInProgress = true;
+    PaintBoard();
+    SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
+    PlayGameSound(IDW_PUT_DOWN);
+    CheckGameRecords("an undo");
+    return true;
+}
+
+bool RedoJump() {
+    const std::optional<Jump> jump = NextJump();
+    return jump && PlayJump(*jump);
 }
 
 void HandleCellTap(int row, int column) {

@@ -3,7 +3,7 @@
 
 #include "core/game_records.h"
 #include "core/hint.h"
-#include "core/history.h"
+#include "core/moves.h"
 #include "core/new_game.h"
 #include "core/ui_handles.h"
 #include "resources/resource_ids.h"
