@@ -21,12 +21,6 @@ constexpr int DIAMOND = 3;
 constexpr int ARROW_INDEX = 3;  // pattern 4, in the Options list
 constexpr int ARROW = 4;
 
-// The bar's buttons, in frame coordinates under the 240 × 320 screen.
-constexpr int BAR_Y = 332;
-constexpr int UNDO_X = 21;
-constexpr int REDO_X = 62;
-constexpr int HINT_X = 100;
-
 // Steps, separated by spaces:
 //   0..37  the jump of that number in Diamond's known winning ending, played by PlayJump
 //   x      a jump the ending never makes: the first legal one in reading order
@@ -83,14 +77,6 @@ protected:
     // A step's jump on `grid`: a number of the ending, or x.
     ::Jump JumpOf(const std::string& step, const CellGrid& grid) {
         return step == "x" ? OtherJump(grid) : ending.at(std::stoul(step));
-    }
-
-    bool Greyed(int x) {
-        const std::vector<std::uint32_t> frame = session().Frame();
-        for (int y = 320; y < 344; ++y)
-            for (int column = x - 8; column <= x + 8; ++column)
-                if (frame[std::size_t(y) * 240 + std::size_t(column)] == 0x8C8C8C) return true;
-        return false;
     }
 
     void Step(const std::string& step) {

@@ -13,12 +13,6 @@
 namespace game_test {
 namespace {
 
-// The bar's buttons, in frame coordinates: under the 240 × 320 screen.
-constexpr int BAR_Y = 332;
-constexpr int UNDO_X = 24;
-constexpr int REDO_X = 62;
-constexpr int HINT_X = 100;
-
 constexpr int DIAMOND_INDEX = 2;  // in the Options list
 constexpr int DIAMOND = 3;
 
@@ -27,14 +21,6 @@ protected:
     void Jump(const ::Jump& jump) {
         TapCellOnScreen(jump.fromRow, jump.fromColumn);
         TapCellOnScreen(jump.toRow, jump.toColumn);
-    }
-    // Whether the button's label around x is drawn in the grey of a disabled control.
-    bool Greyed(int x) {
-        const std::vector<std::uint32_t> frame = session().Frame();
-        for (int y = 320; y < 344; ++y)
-            for (int column = x - 8; column <= x + 8; ++column)
-                if (frame[std::size_t(y) * 240 + std::size_t(column)] == 0x8C8C8C) return true;
-        return false;
     }
     void TapUndo() { session().Tap(UNDO_X, BAR_Y); }
     void TapHint() { session().Tap(HINT_X, BAR_Y); }

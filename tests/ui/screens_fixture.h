@@ -30,6 +30,14 @@ constexpr int OK_Y = 13;
 constexpr int LIST_ITEM_HEIGHT = 16;
 constexpr int LIST_ROWS = 5;
 
+// The bar's buttons, in frame coordinates under the 240 × 320 screen.
+constexpr int BAR_Y = 332;
+constexpr int UNDO_X = 24;
+constexpr int REDO_X = 62;
+constexpr int HINT_X = 100;
+// The grey of a disabled control's label.
+constexpr std::uint32_t DISABLED_GREY = 0x8C8C8C;
+
 class ScreensTest : public GameTest {
 protected:
     ScreensTest()
@@ -50,6 +58,18 @@ protected:
         session().Tap(HELP_ITEM_X, itemY);
     }
     void PressOk() { session().Tap(OK_X, OK_Y); }
+
+    // ---- The bar -----------------------------------------------------------------------
+
+    // Whether the bar's button around x has its label in the grey of a disabled control.
+    bool Greyed(int x) {
+        const std::vector<std::uint32_t> frame = session().Frame();
+        for (int y = SCREEN_HEIGHT; y < SCREEN_HEIGHT + 24; ++y)
+            for (int column = x - 8; column <= x + 8; ++column)
+                if (frame[std::size_t(y) * SCREEN_WIDTH + std::size_t(column)] == DISABLED_GREY)
+                    return true;
+        return false;
+    }
     // The splash, then Options → a pattern from the list's first rows → OK, which starts
     // the game.
     void StartGameOn(int listIndex) {
