@@ -37,6 +37,18 @@ CellGrid PlainBoard() {
     return grid;
 }
 
+// The board as marks, rows joined by '/': '.' no hole, 'o' a hole, 'X' a marble, '*' picked.
+// On the program's thread (inside a Call) or while it is idle.
+std::string BoardMarks() {
+    std::string marks;
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        if (row > 1) marks += '/';
+        for (int column = 1; column <= BOARD_SIZE; ++column)
+            marks += ".oX*"[std::clamp(Board[row][column], 0, 3)];
+    }
+    return marks;
+}
+
 std::string JumpText(const ::Jump& jump) {
     return "(" + std::to_string(jump.fromRow) + ", " + std::to_string(jump.fromColumn) + ") to (" +
            std::to_string(jump.toRow) + ", " + std::to_string(jump.toColumn) + ")";
@@ -260,7 +272,7 @@ std::string Player::CheckAfterJump(const ::Jump& jump, const char* how) {
     bool inProgress = false, won = false;
     int pieces = 0;
     driver_.Session().Call([&] {
-        if (PlainBoard() != board_) fault = what + " left the board " + BoardText();
+        if (PlainBoard() != board_) fault = what + " left the board " + BoardMarks();
         inProgress = gameState.gameInProgress;
         won = gameState.won;
         pieces = gameState.piecesLeft;
@@ -322,7 +334,7 @@ std::string Player::Undo() {
         if (PlainBoard() != board_ || Board[jump.fromRow][jump.fromColumn] != CELL_SELECTED ||
             !gameState.gameInProgress || gameState.piecesLeft != CountMarbles(board_)) {
             fault = std::string("undoing the jump ") + JumpText(jump) +
-                    (ended ? " after the ending" : "") + " left the board " + BoardText() +
+                    (ended ? " after the ending" : "") + " left the board " + BoardMarks() +
                     (gameState.gameInProgress ? "" : ", the game not in progress");
         }
     });
@@ -537,16 +549,9 @@ bool Player::QuestionShowing() {
     return GetDialogItem(headless::FrontWindow(), ANSWER_YES) != Window::NONE;
 }
 
-// The board as marks, rows joined by '/': '.' no hole, 'o' a hole, 'X' a marble, '*' picked.
 std::string Player::BoardText() {
     std::string marks;
-    driver_.Session().Call([&marks] {
-        for (int row = 1; row <= BOARD_SIZE; ++row) {
-            if (row > 1) marks += '/';
-            for (int column = 1; column <= BOARD_SIZE; ++column)
-                marks += ".oX*"[std::clamp(Board[row][column], 0, 3)];
-        }
-    });
+    driver_.Session().Call([&marks] { marks = BoardMarks(); });
     return marks;
 }
 
