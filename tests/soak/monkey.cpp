@@ -4,7 +4,9 @@
 // often (it must give the picture built up change by change), and what the run reached
 // printed at its end. A run long enough to reach a game's end, an undo after one, a drag
 // and a hint with no win, that did not, fails.
-//   soak_monkey [--seed N] [--steps N] [--redraw-every N]
+//   soak_monkey [--seed N] [--steps N] [--redraw-every N] [--report-every N]
+// A long run says how far it got every --report-every steps, so that a run cut short
+// still tells its figures.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,7 @@ struct Settings {
     std::uint32_t seed = 1;
     std::uint64_t steps = 10000;
     std::uint64_t redrawEvery = 20;
+    std::uint64_t reportEvery = 0;  // steps between progress lines; 0 for none
 };
 
 bool ParseNumber(const char* text, std::uint64_t* value) {
@@ -53,6 +56,8 @@ bool ParseArguments(int argc, char** argv, Settings* settings) {
             settings->steps = value;
         else if (std::strcmp(argv[i], "--redraw-every") == 0 && value > 0)
             settings->redrawEvery = value;
+        else if (std::strcmp(argv[i], "--report-every") == 0)
+            settings->reportEvery = value;
         else
             return false;
         ++i;
@@ -84,6 +89,35 @@ std::string RecordFault() {
         return "marbleSelected is " + std::string(gameState.marbleSelected ? "set" : "clear") +
                " with " + std::to_string(selected) + " cells selected";
     return "";
+}
+
+// What a run reached, in a few lines.
+void PrintReach(const Reach& r) {
+    auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
+    std::printf(
+        "soak: reach: %llu jumps, %llu games played (%llu by the known win to its end); "
+        "endings %llu won, %llu lost, %llu new best times\n",
+        n(r.jumps), n(r.gamesPlayed), n(r.plannedWins), n(r.won), n(r.lost), n(r.newBests));
+    std::printf(
+        "soak: reach: jumps played by tap %llu, by keys %llu, by drag %llu; undos %llu, "
+        "%llu after an ending, longest run %llu\n",
+        n(r.jumpsByTap), n(r.jumpsByKey), n(r.jumpsByDrag), n(r.undos), n(r.undosAfterEnding),
+        n(r.longestUndoRun));
+    std::uint64_t interrupted = 0;
+    int kinds = 0;
+    for (std::uint64_t count : r.interrupted) {
+        interrupted += count;
+        kinds += count > 0;
+    }
+    std::printf(
+        "soak: reach: hints \"%s\" %llu, \"%s\" %llu, \"%s\" %llu; %llu interrupted, by "
+        "%d of %d kinds of action\n",
+        HINT_WIN, n(r.hintsWin), HINT_NO_WIN, n(r.hintsNoWin), HINT_NOT_IN_TIME,
+        n(r.hintsNotInTime), n(interrupted), kinds, int(INTERRUPTION_KINDS));
+    std::printf(
+        "soak: reach: %llu drags, %llu closes, %llu resizes, %llu presses in the "
+        "window's surround\n",
+        n(r.drags), n(r.closes), n(r.resizes), n(r.surroundPresses));
 }
 
 // What the records hold after a step, to tell what the step did.
@@ -134,12 +168,22 @@ public:
                 *fault = found;
                 return step;
             }
+            if (settings_.reportEvery != 0 && step % settings_.reportEvery == 0) Report(step);
         }
         return 0;
     }
     const Reach& Reached() const { return driver_.reach; }
 
 private:
+    void Report(std::uint64_t step) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        std::printf("soak: step %llu in %.0f s (%.0f steps a second)\n",
+                    static_cast<unsigned long long>(step), seconds, double(step) / seconds);
+        PrintReach(driver_.reach);
+        std::fflush(stdout);
+    }
+
     std::string Step() {
         if (!driver_.Running()) {
             player_.Abandon();
@@ -254,36 +298,8 @@ private:
     Player player_;
     Snapshot last_;
     std::uint64_t chaosLeft_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
-
-// What a run reached, in a few lines.
-void PrintReach(const Reach& r) {
-    auto n = [](std::uint64_t value) { return static_cast<unsigned long long>(value); };
-    std::printf(
-        "soak: reach: %llu jumps, %llu games played (%llu by the known win to its end); "
-        "endings %llu won, %llu lost, %llu new best times\n",
-        n(r.jumps), n(r.gamesPlayed), n(r.plannedWins), n(r.won), n(r.lost), n(r.newBests));
-    std::printf(
-        "soak: reach: jumps played by tap %llu, by keys %llu, by drag %llu; undos %llu, "
-        "%llu after an ending, longest run %llu\n",
-        n(r.jumpsByTap), n(r.jumpsByKey), n(r.jumpsByDrag), n(r.undos), n(r.undosAfterEnding),
-        n(r.longestUndoRun));
-    std::uint64_t interrupted = 0;
-    int kinds = 0;
-    for (std::uint64_t count : r.interrupted) {
-        interrupted += count;
-        kinds += count > 0;
-    }
-    std::printf(
-        "soak: reach: hints \"%s\" %llu, \"%s\" %llu, \"%s\" %llu; %llu interrupted, by "
-        "%d of %d kinds of action\n",
-        HINT_WIN, n(r.hintsWin), HINT_NO_WIN, n(r.hintsNoWin), HINT_NOT_IN_TIME,
-        n(r.hintsNotInTime), n(interrupted), kinds, int(INTERRUPTION_KINDS));
-    std::printf(
-        "soak: reach: %llu drags, %llu closes, %llu resizes, %llu presses in the "
-        "window's surround\n",
-        n(r.drags), n(r.closes), n(r.resizes), n(r.surroundPresses));
-}
 
 // What a long enough run must have reached and did not; empty when it reached it all.
 std::string Missing(const Reach& r) {
@@ -305,7 +321,9 @@ int main(int argc, char** argv) {
     using namespace soak;
     Settings settings;
     if (!ParseArguments(argc, argv, &settings)) {
-        std::fprintf(stderr, "usage: soak_monkey [--seed N] [--steps N] [--redraw-every N]\n");
+        std::fprintf(
+            stderr,
+            "usage: soak_monkey [--seed N] [--steps N] [--redraw-every N] [--report-every N]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
