@@ -10,7 +10,7 @@
 
 #include "core/game_records.h"
 #include "platform/canvas.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_fit.h"
 #include "ui/app.h"
 

@@ -3,6 +3,7 @@
 #include "tests/soak/player.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/patterns.h"
 #include "resources/resource_ids.h"
@@ -50,8 +51,11 @@ std::string BoardMarks() {
 }
 
 std::string JumpText(const ::Jump& jump) {
-    return "(" + std::to_string(jump.fromRow) + ", " + std::to_string(jump.fromColumn) + ") to (" +
-           std::to_string(jump.toRow) + ", " + std::to_string(jump.toColumn) + ")";
+    // Written out rather than joined: GCC 12 misreads "(" + std::to_string(...) at -O2.
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d) to (%d, %d)", jump.fromRow, jump.fromColumn,
+                  jump.toRow, jump.toColumn);
+    return text;
 }
 
 }  // namespace
