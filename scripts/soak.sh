@@ -6,7 +6,7 @@
 # phone's size, watching errors, long tasks and the heap. Each run prints its reach and
 # figures; a fault prints the seed and the step that replay it.
 #   scripts/soak.sh [STEPS] [SEED]             headless, sanitizer build (build-soak), 1,000,000 steps
-#   scripts/soak.sh --web [SECONDS] [SEED]     the page (build-web/site), 600 s
+#   scripts/soak.sh --web [SECONDS] [SEED]     the page (build-web/site, or TARNOVELLE_WEB_SITE), 600 s
 #   scripts/soak.sh --all [STEPS] [MINUTES] [SEED]
 #                       STEPS headless steps in each build type (Debug in build-soak-debug,
 #                       Release in build-soak-release, the sanitizer build in build-soak;
@@ -64,12 +64,13 @@ run_monkey() {
 # SECONDS of the page with SEED; its lines also go to build-web/soak.log.
 run_page() {
     local seconds=$1 seed=$2
-    local site=${TARNOVELLE_WEB_SITE:-$root/build-web/site}
+    local site=${TARNOVELLE_WEB_SITE:-}
     if missing "${WEB_PACKAGES[@]}"; then
         SETUP_CALLER=soak.sh "$root/scripts/setup.sh" --test "$root/build-soak-debug" \
             -DCMAKE_BUILD_TYPE=Debug
     fi
-    [[ -f $site/tarnovelle.wasm ]] || "$root/scripts/build_web.sh" "$root/build-web" >/dev/null
+    # The site of the sources as they are now (a build that has nothing to do is quick).
+    [[ -n $site ]] || site=$("$root/scripts/build_web.sh" "$root/build-web")
     [[ -d $root/tests/web/node_modules/playwright-core ]] ||
         (cd "$root/tests/web" && npm ci --loglevel=error)
     mkdir -p "$root/build-web"
