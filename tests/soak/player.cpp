@@ -382,7 +382,9 @@ std::string Player::Hint() {
     const bool onKnownEnding = following_ && pattern_ >= FIRST_UNWINNABLE;
     const int knownFewest = startMarbles_ - int(ending_.size());
     bool boardChanged = false;
+    std::string by;  // the interruption, for a fault's line
     if (driver_.Below(3) == 0) {
+        by = " (interrupted by kind " + std::to_string(nextInterruption_) + ")";
         const Interruption kind = Interruption(nextInterruption_);
         nextInterruption_ = (nextInterruption_ + 1) % INTERRUPTION_KINDS;
         if (std::string fault = Interrupt(kind, &boardChanged); !fault.empty()) return fault;
@@ -417,7 +419,7 @@ std::string Player::Hint() {
     }
     if (!StartsWith(answer, HINT_WIN) && !StartsWith(answer, HINT_NO_WIN) &&
         !StartsWith(answer, HINT_NOT_IN_TIME))
-        return "a hint ended with \"" + answer + "\" on the bar";
+        return "a hint ended with \"" + answer + "\" on the bar" + by;
     return "";
 }
 
