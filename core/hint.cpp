@@ -74,6 +74,8 @@ void StopBlinking(Window window) {
 void StartHint(Window window) {
     if (!gameState.gameInProgress || Hint().search) return;
     StopBlinking(window);
+    // "A new best time!" gives way to the hint now; its timer must not wipe the hint's words.
+    KillTimer(window, NEW_BEST_TIMER);
     const int pattern = gameOptions.patternNumber;
     const int fewest = BoardIsPatternStart() ? PATTERN_START_FEWEST[pattern] : 0;
     Hint().search = std::make_unique<search::HintSearch>(Board, HINT_POSITION_LIMIT, fewest);

@@ -289,6 +289,25 @@ TEST_F(ButtonBarTest, OnlyAFasterWinReplacesTheBestTime) {
     }
 }
 
+// A hint asked while "A new best time!" shows keeps its words on the bar: the note's timer,
+// due 3 s after the win, does not wipe "Looking for a win..." or the answer.
+TEST_F(ButtonBarTest, AHintAskedWhileANewBestShowsKeepsItsWords) {
+    StartGameOn(DIAMOND_INDEX);
+    const std::vector<::Jump> ending = test_data::PatternEnding(DIAMOND);
+    for (const ::Jump& jump : ending) Jump(jump);
+    ASSERT_TRUE(gameState.won);
+    PressOk();  // the Completion picture
+    ASSERT_EQ(headless::ButtonBarText(), "A new best time!");
+    TapUndo();
+    TapUndo();
+    session().Key('H');
+    EXPECT_EQ(headless::ButtonBarText(), "Looking for a win...");
+    session().Advance(3100);  // past the note's 3 s
+    EXPECT_NE(headless::ButtonBarText(), "");
+    EXPECT_NE(headless::ButtonBarText().rfind("Best ", 0), 0u) << headless::ButtonBarText();
+    EXPECT_EQ(AskHint(true), "A win is still possible");
+}
+
 // Undo works while there is a jump to take back, Redo while there is one taken back, Hint
 // while a game runs; otherwise the button's label is grey and its taps and keys do nothing.
 TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
