@@ -51,6 +51,7 @@ struct Reach {
     std::uint64_t jumps = 0, undos = 0;  // as the board changed, whoever made them
     std::uint64_t undosAfterEnding = 0;  // the first undo of each ended game
     std::uint64_t longestUndoRun = 0, undoRun = 0;
+    std::uint64_t redos = 0;
     std::uint64_t won = 0, lost = 0, newBests = 0;
     std::uint64_t hintsWin = 0, hintsNoWin = 0, hintsNotInTime = 0;
     std::uint64_t jumpsByTap = 0, jumpsByKey = 0, jumpsByDrag = 0;  // of the played games

@@ -100,9 +100,9 @@ void PrintReach(const Reach& r) {
         n(r.jumps), n(r.gamesPlayed), n(r.plannedWins), n(r.won), n(r.lost), n(r.newBests));
     std::printf(
         "soak: reach: jumps played by tap %llu, by keys %llu, by drag %llu; undos %llu, "
-        "%llu after an ending, longest run %llu\n",
+        "%llu after an ending, longest run %llu; redos %llu\n",
         n(r.jumpsByTap), n(r.jumpsByKey), n(r.jumpsByDrag), n(r.undos), n(r.undosAfterEnding),
-        n(r.longestUndoRun));
+        n(r.longestUndoRun), n(r.redos));
     std::uint64_t interrupted = 0;
     int kinds = 0;
     for (std::uint64_t count : r.interrupted) {
@@ -309,6 +309,7 @@ std::string Missing(const Reach& r) {
     };
     need(r.won + r.lost > 0, "a game's end");
     need(r.undosAfterEnding > 0, "an undo after an ending");
+    need(r.redos > 0, "a redo");
     need(r.drags > 0, "a drag");
     need(r.hintsNoWin > 0, "a hint with no win");
     return missing;

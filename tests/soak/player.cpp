@@ -18,8 +18,9 @@ constexpr Rect HELP_MENU_BUTTON{60, 298, 90, 318};
 constexpr Rect NEW_GAME_ITEM{20, 226, 100, 242};
 constexpr Rect HOW_TO_PLAY_ITEM{70, 251, 150, 267};
 constexpr Rect TITLE_OK{214, 4, 236, 22};
-constexpr Rect UNDO_BUTTON{4, SCREEN_HEIGHT + 4, 44, FRAME_HEIGHT - 4};
-constexpr Rect HINT_BUTTON{50, SCREEN_HEIGHT + 4, 90, FRAME_HEIGHT - 4};
+constexpr Rect UNDO_BUTTON{5, SCREEN_HEIGHT + 4, 37, FRAME_HEIGHT - 4};
+constexpr Rect REDO_BUTTON{46, SCREEN_HEIGHT + 4, 78, FRAME_HEIGHT - 4};
+constexpr Rect HINT_BUTTON{87, SCREEN_HEIGHT + 4, 113, FRAME_HEIGHT - 4};
 
 // The patterns that cannot be won: every hint on them must say so.
 constexpr int FIRST_UNWINNABLE = 13;
@@ -72,6 +73,7 @@ std::string Player::Begin() {
     start_ = board_ = PlainBoard();
     startMarbles_ = CountMarbles(start_);
     played_.clear();
+    undone_.clear();
     endings_ = undosLeft_ = 0;
     hintAfterUndos_ = false;
     playing_ = true;
@@ -181,6 +183,8 @@ std::string Player::Step() {
         hintAfterUndos_ = false;
         return Hint();
     }
+    // Jumps taken back are made again now and then, the one that ended a game too.
+    if (!undone_.empty() && driver_.Below(4) == 0) return Redo();
     const int choice = driver_.Below(100);
     // Late in a game that cannot be won, a hint is worth asking: its search is short.
     const bool late = CountMarbles(board_) <= 10 && pattern_ >= FIRST_UNWINNABLE;
@@ -271,6 +275,11 @@ std::string Player::CheckAfterJump(const ::Jump& jump, const char* how) {
         following_ && played_.size() + 1 == ending_.size() && pattern_ < FIRST_UNWINNABLE;
     MakeJump(board_, jump);
     played_.push_back(jump);
+    // The game keeps what can be redone only when this is the jump Redo would make.
+    if (!undone_.empty() && undone_.back() == jump)
+        undone_.pop_back();
+    else
+        undone_.clear();
     std::string fault;
     const std::string what = std::string("the jump ") + JumpText(jump) + " by " + how;
     bool inProgress = false, won = false;
@@ -328,6 +337,7 @@ std::string Player::Undo() {
     }
     const ::Jump jump = played_.back();
     played_.pop_back();
+    undone_.push_back(jump);
     board_ = start_;
     for (const ::Jump& made : played_) MakeJump(board_, made);
     if (played_.size() < ending_.size() &&
@@ -343,6 +353,28 @@ std::string Player::Undo() {
         }
     });
     return fault;
+}
+
+// Redo by the bar's button, R or Ctrl+Y, the Completion screen first put away: the jump
+// last taken back is made again, and checked as any jump (a jump that ended the game ends it
+// again).
+std::string Player::Redo() {
+    if (undone_.empty()) return "";
+    if (CompletionShowing())
+        if (std::string fault = DismissCompletion(); !fault.empty()) return fault;
+    switch (driver_.Below(3)) {
+        case 0:
+            if (std::string fault = driver_.TapIn(REDO_BUTTON); !fault.empty()) return fault;
+            break;
+        case 1:
+            driver_.Session().Key('R');
+            break;
+        default:
+            driver_.Session().Key('Y', KEY_HELD_CTRL);
+            break;
+    }
+    ++driver_.reach.redos;
+    return CheckAfterJump(undone_.back(), "Redo");
 }
 
 // The Completion screen's OK, by its title bar, Escape or Enter.
@@ -453,6 +485,7 @@ std::string Player::Interrupt(Interruption kind, bool* boardChanged) {
             if (!FreshGameShowing(pattern_)) return "New Game during a hint started no game";
             board_ = start_;
             played_.clear();
+            undone_.clear();
             following_ = true;
             return "";
         case BY_OPTIONS:

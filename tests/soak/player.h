@@ -38,6 +38,7 @@ private:
     std::string Jump(const ::Jump& jump);
     std::string CheckAfterJump(const ::Jump& jump, const char* how);
     std::string Undo();
+    std::string Redo();
     std::string DismissCompletion();
     std::string Hint();
     std::string Interrupt(Interruption kind, bool* boardChanged);
@@ -66,6 +67,7 @@ private:
     CellGrid start_{};            // the pattern's start, as the board showed it
     CellGrid board_{};            // what the board must hold, a picked marble as a marble
     std::vector<::Jump> played_;  // undone jumps removed
+    std::vector<::Jump> undone_;  // taken back since the last new jump; the next to redo last
     int endings_ = 0;             // of this game, undos between them
     int undosLeft_ = 0;           // of the run under way
     bool hintAfterUndos_ = false;
