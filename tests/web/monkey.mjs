@@ -14,12 +14,11 @@ import { chromium } from 'playwright-core';
 
 const WIDTH = 240;
 const HEIGHT = 344;  // the screen and the button bar under it
-// The bar's Undo and Hint keys are among them; Redo's R and Control+y join them once the
-// bar has a Redo button.
+// The bar's keys for Undo, Redo and Hint are among them.
 const KEYS = ['Tab', 'Shift+Tab', 'Enter', 'Escape', 'Space', 'ArrowLeft', 'ArrowRight', 'ArrowUp',
               'ArrowDown', 'F10', 'Alt', 'F4', 'Alt+ArrowDown', 'y', 'n', 'Control+a', 'Home',
-              'u', 'h', 'Backspace'];
-const BAR_KEYS = new Set(['u', 'h', 'Backspace']);
+              'u', 'h', 'Backspace', 'Control+z', 'r', 'Control+y'];
+const BAR_KEYS = new Set(['u', 'h', 'Backspace', 'Control+z', 'r', 'Control+y']);
 export const VIEWPORTS = [
   { name: 'desktop', viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false },
   { name: 'phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: false },

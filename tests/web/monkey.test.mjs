@@ -28,14 +28,12 @@ test('random taps, drags and keys at a desktop and a phone size raise no error',
   }
 });
 
-// Known: a hint's search runs as one task in the browser. Its slices are meant to let the
-// page breathe, but the web back end's WaitEvent returns at once when the next slice's
-// timer is already due, which it always is, so the page never gets a turn between them.
-test('no task of the page takes longer than the limit', { todo: 'Hint searches in one task' },
-     async () => {
-       const result = await run();
-       assert.deepEqual(result.faults.filter((fault) => fault.includes(LONG_TASK)), []);
-     });
+// A hint's search goes in slices, and the page gets a turn between them however late its
+// timers are: no hint, resize or drag makes a long task.
+test('no task of the page takes longer than the limit', async () => {
+  const result = await run();
+  assert.deepEqual(result.faults.filter((fault) => fault.includes(LONG_TASK)), []);
+});
 
 test('the heap check fails steady growth and passes a level heap with its noise', () => {
   const MB = 1 << 20;
