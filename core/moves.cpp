@@ -41,10 +41,14 @@ void TryJump(int row, int column) {
 }  // namespace
 
 bool PlayJump(const Jump& jump) {
-    if (!gameState.gameInProgress || !JumpIsLegal(Board, jump)) return false;
-    // The jumper lands as a plain marble; any other marble picked goes down with it.
+    if (!gameState.gameInProgress) return false;
+    // The jumper lands as a plain marble; any other marble picked goes down first, so that
+    // a jump Redo makes may leap over the marble the player has picked since.
+    CellGrid board = Board;
     if (gameState.marbleSelected)
-        Board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
+        board[gameState.selectedRow][gameState.selectedColumn] = CELL_MARBLE;
+    if (!JumpIsLegal(board, jump)) return false;
+    Board = board;
     gameState.marbleSelected = false;
     RecordJump(Board, jump);
     MakeJump(Board, jump);

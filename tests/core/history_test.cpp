@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ constexpr int ARROW = 4;
 //   0..37  the jump of that number in Diamond's known winning ending, played by PlayJump
 //   x      a jump the ending never makes: the first legal one in reading order
 //   p      a tap on the first marble in reading order (a pick)
+//   m      a tap on the marble the next Redo jumps over (a pick)
 //   U u B <   Undo: key U, Ctrl+Z, Backspace, a tap on the button
 //   R r >     Redo: key R, Ctrl+Y, a tap on the button
 //   H      Hint, until its answer blinks on the board
@@ -46,6 +48,7 @@ const Case CASES[] = {
     {"redo all three, one by each redo key", "0 1 2 U U U R r >", "0 1 2", 0, false},
     {"undo and redo interleaved", "0 1 2 3 U U R U U", "0", 3, true},
     {"redo with another marble picked puts it down", "0 1 U p R", "0 1", 0, false},
+    {"redo with the marble it jumps over picked", "0 1 U m R", "0 1", 0, false},
     {"the undone jump made again keeps what lay beyond it", "0 1 2 U U 1", "0 1", 1, false},
     {"another jump cuts what lay ahead", "0 1 2 U U x", "0 x", 0, false},
     {"New Game clears both", "0 1 2 U N", "", 0, false},
@@ -91,6 +94,12 @@ protected:
             for (int row = 1; row <= BOARD_SIZE; ++row)
                 for (int column = 1; column <= BOARD_SIZE; ++column)
                     if (Board[row][column] == CELL_MARBLE) return TapCellOnScreen(row, column);
+        }
+        if (step == "m") {
+            const std::optional<::Jump> next = NextJump();
+            ASSERT_TRUE(next.has_value()) << "nothing to redo";
+            const CellPosition middle = JumpedCell(*next);
+            return TapCellOnScreen(middle.row, middle.column);
         }
         if (step == "H") {
             session().Tap(HINT_X, BAR_Y);
