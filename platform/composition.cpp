@@ -43,7 +43,7 @@ void DrawChildren(Canvas& canvas, const WindowRecord& parent, const Rect& parent
             parentScreen.left + record->rect.left, parentScreen.top + record->rect.top,
             parentScreen.left + record->rect.right, parentScreen.top + record->rect.bottom};
         const Rect clip = Intersect(parentClip, screen);
-        if (IsControl(record->kind)) DrawControl(canvas, *record, screen, clip);
+        if (IsControl(record->kind)) DrawControl(canvas, *record, screen, clip, parentClip);
         DrawChildren(canvas, *record, screen, clip);
     }
 }

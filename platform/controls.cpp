@@ -175,10 +175,11 @@ void DrawCheckBox(Canvas& canvas, const WindowRecord& control, const Rect& rect,
 }
 
 // Round the box with a pixel to spare, reaching past a control cut to its box.
-void DrawCheckBoxMark(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect&) {
+void DrawCheckBoxMark(Canvas& canvas, const WindowRecord& control, const Rect& rect,
+                      const Rect& clip) {
     const Rect box = CheckBoxOf(rect);
     DrawDottedFrame(canvas, Rect{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2},
-                    VisibleClipOf(control.parent));
+                    Intersect(VisibleClipOf(control.parent), clip));
 }
 
 void TapComboBox(WindowRecord& control) {
@@ -223,7 +224,9 @@ struct ControlKind {
     bool (*key)(WindowRecord& control, int key);
     // Its face, in its screen rectangle.
     void (*draw)(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip);
-    // Its focus mark, drawn over the face.
+    // Its focus mark, drawn over the face. The mark inverts pixels, so it must be drawn only
+    // where the face or the parent under it was just repainted: `clip` is what is being
+    // repainted of the parent.
     void (*focusMark)(Canvas& canvas, const WindowRecord& control, const Rect& rect,
                       const Rect& clip);
     // The styles that let a tap give it the focus, beside being a tab stop.
@@ -369,10 +372,11 @@ LResult ControlProc(Window control, std::uint32_t message, WParam wParam, LParam
     }
 }
 
-void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip) {
+void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& rect, const Rect& clip,
+                 const Rect& markClip) {
     const ControlKind& kind = KindOf(control);
     kind.draw(canvas, control, rect, clip);
-    if (ShowsFocusMark(control)) kind.focusMark(canvas, control, rect, clip);
+    if (ShowsFocusMark(control)) kind.focusMark(canvas, control, rect, markClip);
 }
 
 // The controls' one piece of state is the open list.

@@ -18,6 +18,9 @@ bool ControlKindFor(int classAtom, std::string_view className, std::uint32_t sty
 void TapMovesFocus(Window window);
 // Height of a combo box's closed field.
 int ComboFieldHeight();
+// Draws the control inside `clip` (what is being repainted of its screen rectangle); its
+// focus mark, which may reach past that rectangle, inside `markClip` (what is being
+// repainted of its parent).
 void DrawControl(Canvas& canvas, const WindowRecord& control, const Rect& screenRect,
-                 const Rect& clip);
+                 const Rect& clip, const Rect& markClip);
 void ResetControls();
