@@ -169,6 +169,8 @@ run_row() {
     [[ $user != root ]] && as_user=(runuser -u tester --)
     local start end status=none result built=
     start=$(date +%s)
+    # Made here, so the watch below never reads it before the command's shell creates it.
+    : >"$log"
     setsid chroot "$tree" "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin \
         HOME="$home" USER="$login" TERM=dumb LANG=C.UTF-8 \
         DISPLAY="${FRESH_DISPLAY:-}" NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \

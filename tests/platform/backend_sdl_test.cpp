@@ -11,7 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -456,7 +459,9 @@ std::string FileBytes(const std::string& path) {
 TEST_F(SdlBackendTest, TheAudioDeviceStaysForSoundsCloseTogetherAndClosesWhenThePlayerRests) {
     // An open device has a thread feeding it all the time; idle, there must be none. But
     // making and ending that thread for every tap costs more than keeping it a moment.
-    const std::string path = ::testing::TempDir() + "backend_sdl_sleep.raw";
+    // The process id in the name keeps two runs of the suite at once out of each other's file.
+    const std::string path =
+        ::testing::TempDir() + "backend_sdl_sleep." + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     Backend& backend = CurrentBackend();

@@ -13,15 +13,18 @@ source "$(dirname "$0")/launch_display.sh"
 failures=0
 for ((round = 1; round <= rounds; ++round)); do
     pids=()
-    # All start from one signal: each waits on the same fifo, opened for writing at once.
+    # All start from one signal: each waits for its line on a fifo that this shell holds
+    # open before they start, so no launch can miss it by opening the fifo late.
     mkfifo "$work/go"
+    exec 3<>"$work/go"
+    rm "$work/go"
     for ((i = 0; i < count; ++i)); do
-        ( read -r _ <"$work/go" || true; exec "$game" 2>"$work/err.$i" ) &
+        ( read -r _ <&3; exec 3<&- "$game" 2>"$work/err.$i" ) &
         pids+=($!)
     done
     sleep 0.2
-    echo go >"$work/go"
-    rm "$work/go"
+    for ((i = 0; i < count; ++i)); do echo go; done >&3
+    exec 3<&-
     # The later launches have brought the first forward and left well within this time.
     sleep 3
     running=0
