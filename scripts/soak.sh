@@ -5,7 +5,7 @@
 # monkey (tests/web/monkey.mjs) taps, drags and types on the web build at a desktop's and a
 # phone's size, watching errors, long tasks and the heap. Each run prints its reach and
 # figures; a fault prints the seed and the step that replay it.
-#   scripts/soak.sh [STEPS] [SEED]             headless, sanitizer build (build-soak), 1,000,000 steps
+#   scripts/soak.sh [STEPS] [SEED]             headless, sanitizer build at -O1 (build-soak), 1,000,000 steps
 #   scripts/soak.sh --web [SECONDS] [SEED]     the page (build-web/site, or TARNOVELLE_WEB_SITE), 600 s
 #   scripts/soak.sh --all [STEPS] [MINUTES] [SEED]
 #                       STEPS headless steps in each build type (Debug in build-soak-debug,
@@ -37,6 +37,9 @@ build_monkey() {
     local build=$1 type=$2 sanitize=$3
     local configure=(-DCMAKE_BUILD_TYPE="$type" -DTARNOVELLE_SANITIZE="$sanitize"
                      -DTARNOVELLE_WEB_TESTS=OFF)
+    # The sanitizers at -O1, as their authors advise: the checks and the assertions stay, and
+    # a million steps take about an hour of a core (at -O0 most of a day on a busy machine).
+    [[ $sanitize == ON ]] && configure+=("-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1")
     command -v ccache >/dev/null &&
         configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     if missing "${NATIVE_PACKAGES[@]}"; then
