@@ -233,6 +233,8 @@ TEST_F(AccessibilityTest, WhatIsSaidForEachChange) {
          [&] { Menu("Game", "New Game"); },
          {"Confirm... The current game will be abandoned.  Are you sure you want to do this?"}},
         {"no to it", [&] { Activate(AccessibleRole::BUTTON, "No"); }, {}},
+        // The clock is read when asked, never said as it counts.
+        {"three seconds of the clock", [&] { session().Advance(3000); }, {}},
     };
     StartDiamond();
     session().TakeSaid();
