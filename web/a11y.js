@@ -42,6 +42,7 @@
   let page = null;    // what page.js lends: tap(x, y)
   let canvas = null;
   let focusedId = null;
+  let rovingAt = null;  // the element with tabindex 0
   const elements = new Map();  // node id → element
   const state = { said: [], updates: 0, tree: null };
 
@@ -53,7 +54,11 @@
   }
 
   // Each element lies at its node's place, as a share of its parent's.
+  // A clock tick changes one text: the others keep their place untouched.
   function placeElement(element, place, parentPlace) {
+    const key = `${place}|${parentPlace}`;
+    if (element.dataset.placed === key) return;
+    element.dataset.placed = key;
     const [left, top, right, bottom] = place;
     const [pl, pt, pr, pb] = parentPlace;
     const width = Math.max(1, pr - pl);
@@ -102,6 +107,11 @@
       });
       elements.set(node.id, element);
     }
+    // A clock tick changes one node: the others, unchanged, are left as they are.
+    const signature = [node.role, node.name, node.value, node.place, node.focused, node.checked,
+                       node.disabled, node.expanded, node.selected, node.position, node.count].join('|');
+    if (element.dataset.signature === signature) return element;
+    element.dataset.signature = signature;
     element.dataset.place = node.place.join(',');
     setAttribute(element, 'role', ROLES[node.role] || null);
     const labelled = ['window', 'dialog', 'question', 'menubar', 'menu', 'picture', 'checkbox',
@@ -123,7 +133,8 @@
     setAttribute(element, 'aria-setsize', node.count ? node.count : null);
     setAttribute(element, 'aria-colindex', node.role === 'cell' ? node.column : null);
     setAttribute(element, 'aria-modal', node.role === 'question' ? 'true' : null);
-    if (!ACTIVE.has(node.role) && element.hasAttribute('tabindex')) element.removeAttribute('tabindex');
+    if (!ACTIVE.has(node.role)) setAttribute(element, 'tabindex', null);
+    else if (!element.hasAttribute('tabindex')) element.setAttribute('tabindex', '-1');
     return element;
   }
 
@@ -206,11 +217,11 @@
       }
     }
     // Roving tabindex: the one the game's keys are on takes the reader's focus.
-    for (const element of elements.values()) {
-      if (element.hasAttribute('tabindex') || focus.element === element) {
-        setAttribute(element, 'tabindex', element === focus.element ? '0' : '-1');
-      }
+    if (rovingAt && rovingAt !== focus.element && rovingAt.hasAttribute('tabindex')) {
+      rovingAt.setAttribute('tabindex', '-1');
     }
+    if (focus.element) focus.element.setAttribute('tabindex', '0');
+    rovingAt = focus.element;
     if (focus.element && document.activeElement !== focus.element) {
       const id = focus.element.dataset.id;
       const ours = document.activeElement === document.body || main.contains(document.activeElement) ||
