@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/platform/test_program.h"
 
 namespace platform_test {
@@ -52,10 +56,8 @@ TEST_F(AccessibilityFixture, EachKindItsRoleTextAndState) {
         EXPECT_EQ(node->children[i].role, wanted[i].role) << i;
         EXPECT_EQ(node->children[i].name, wanted[i].name) << i;
         EXPECT_EQ(node->children[i].value, wanted[i].value) << i;
-        EXPECT_EQ(node->children[i].place,
-                  headless::WindowScreenRect(
-                      Item(GetDialogItemId(Window(std::stoul(node->children[i].id.substr(1)))))))
-            << i;
+        const Window window = Window(std::stoul(node->children[i].id.substr(1)));
+        EXPECT_EQ(node->children[i].place, headless::WindowScreenRect(window)) << i;
     }
 
     // A tap ticks the box; a tap on the field opens its list, which then has the keys.
