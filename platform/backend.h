@@ -74,6 +74,14 @@ public:
     virtual void Raise() = 0;
     // Safe from any thread: wakes WaitEvent with this event.
     virtual void Wake(const InputEvent& event) = 0;
+    // Optional: a back end that shows the screen to a screen reader says so, and is then
+    // handed the accessibility tree whenever it changed, with what happened in words.
+    virtual bool WantsAccessibility() const { return false; }
+    virtual void ShowAccessibility(const AccessibleNode& tree,
+                                   const std::vector<std::string>& said) {
+        (void)tree;
+        (void)said;
+    }
 };
 
 // The back end in use: the program's own unless a test installed another first.

@@ -11,6 +11,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/random.h"
 
@@ -56,6 +57,12 @@ EM_JS(void, web_set_title, (const char* title), {
 
 EM_JS(void, web_raise, (), {
     Module.web.raise();
+});
+
+// The accessibility tree and what was said, as JSON (platform/accessibility.h), for the
+// page's elements over the canvas (web/a11y.js); a page without them ignores it.
+EM_JS(void, web_show_accessibility, (const char* json), {
+    if (Module.web.accessibility) Module.web.accessibility(UTF8ToString(json));
 });
 
 // A seed the page was given for the random sequence (the browser tests give the one the
@@ -150,6 +157,12 @@ public:
     void Raise() override { web_raise(); }
     // There is one thread in the page: a wake is simply queued.
     void Wake(const InputEvent& event) override { woken_.push_back(event); }
+
+    bool WantsAccessibility() const override { return true; }
+    void ShowAccessibility(const AccessibleNode& tree,
+                           const std::vector<std::string>& said) override {
+        web_show_accessibility(AccessibilityJson(tree, said).c_str());
+    }
 
 private:
     // 0x00RRGGBB words become the canvas's R, G, B, A bytes; alpha stays opaque.

@@ -128,3 +128,13 @@ const BarText& ButtonBarTextSet() {
 void ResetButtonBar() {
     state.reset();
 }
+
+ButtonBarView DescribeButtonBar() {
+    const State& s = S();
+    ButtonBarView view;
+    for (std::size_t i = 0; i < s.buttons.size(); ++i)
+        view.buttons.push_back({s.buttons[i].label, s.rects[i], s.buttons[i].enabled});
+    view.text = s.text.Shown();
+    view.textPlace = s.textArea;
+    return view;
+}

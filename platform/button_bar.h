@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/platform.h"
@@ -26,3 +27,16 @@ struct BarText {
 // The texts the program last set (for the drawing, and for tests through inspect.cpp).
 const BarText& ButtonBarTextSet();
 void ResetButtonBar();
+
+// What the bar shows, for the accessibility tree (platform/accessibility.cpp).
+struct ButtonBarView {
+    struct Button {
+        std::string label;
+        Rect place;
+        bool enabled = true;
+    };
+    std::vector<Button> buttons;
+    std::string text;  // the one shown
+    Rect textPlace;
+};
+ButtonBarView DescribeButtonBar();

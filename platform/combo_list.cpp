@@ -243,3 +243,23 @@ void ComboListForget(Window window) {
 void ResetComboList() {
     state.reset();
 }
+
+ComboListView DescribeComboList() {
+    ComboListView view;
+    if (!ComboListOpen()) return view;
+    const OpenList& list = S().list;
+    const WindowRecord& combo = *FindWindow(list.combo);
+    view.combo = list.combo;
+    view.place = list.rect;
+    const Rect& r = list.rect;
+    const int rowRight = Scrolls(combo) ? r.right - 1 - SCROLL_BAR_WIDTH : r.right - 1;
+    for (int row = 0; row < list.rows; ++row) {
+        const int index = list.top + row;
+        if (index >= int(combo.items.size())) break;
+        view.rows.push_back({index,
+                             Rect{r.left + 1, r.top + 1 + row * ItemHeight(), rowRight,
+                                  r.top + 1 + (row + 1) * ItemHeight()},
+                             index == list.hot});
+    }
+    return view;
+}

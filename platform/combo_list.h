@@ -2,6 +2,8 @@
 // and while it is, it takes every tap and every key.
 #pragma once
 
+#include <vector>
+
 #include "platform/canvas.h"
 #include "platform/platform.h"
 #include "platform/window_table.h"
@@ -22,3 +24,17 @@ void CloseComboList();
 // Closes the list when it belongs to this window.
 void ComboListForget(Window window);
 void ResetComboList();
+
+// The open list, for the accessibility tree (platform/accessibility.cpp): its combo box
+// (NONE while no list is open), its place and the rows shown.
+struct ComboListView {
+    Window combo = Window::NONE;
+    Rect place;
+    struct Row {
+        int index = 0;  // into the combo box's items
+        Rect place;
+        bool highlighted = false;
+    };
+    std::vector<Row> rows;
+};
+ComboListView DescribeComboList();

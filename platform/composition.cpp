@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/button_bar.h"
 #include "platform/controls.h"
@@ -109,6 +110,7 @@ bool OpenScreen() {
     hooks.tapped = TapMovesFocus;
     hooks.key = HandleKeyInput;
     hooks.compose = ComposeScreen;
+    hooks.idle = PublishAccessibility;
     SetLoopHooks(hooks);
     SetWindowGoneHook(ShellForgetWindow);
     return true;
@@ -126,6 +128,7 @@ void ComposeScreen() {
         }
     }
     SetComposing(false, WHOLE_SCREEN);
+    NoteScreenComposed();
     const Canvas& screen = ScreenCanvas();
     Backend& backend = CurrentBackend();
     if (!s.presentedOnce) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/button_bar.h"
 #include "platform/composition.h"
@@ -138,9 +139,9 @@ namespace {
 // Each room keeps its state in one State of its own, made on first use; ending the
 // platform lets them go from the top floor down, and the next start makes them afresh.
 constexpr void (*RESET_ROOMS[])() = {
-    ResetDesktop,     ResetDialogs,     ResetQuestionBox, ResetComposition, ResetButtonBar,
-    ResetShell,       ResetControls,    ResetWindows,     ResetDrawing,     ResetKeyboard,
-    ResetMessageLoop, ResetWindowTable, ResetRandom,
+    ResetAccessibility, ResetDesktop,     ResetDialogs,     ResetQuestionBox, ResetComposition,
+    ResetButtonBar,     ResetShell,       ResetControls,    ResetWindows,     ResetDrawing,
+    ResetKeyboard,      ResetMessageLoop, ResetWindowTable, ResetRandom,
 };
 
 }  // namespace

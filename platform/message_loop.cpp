@@ -234,6 +234,7 @@ bool GetMessage(Message* message) {
             continue;
         }
         s.composeRounds = 0;
+        if (s.hooks.idle) s.hooks.idle();
         ReleaseResourcePages();
         InputEvent event;
         const bool input = CurrentBackend().WaitEvent(NextDeadline(), &event);

@@ -22,6 +22,8 @@ struct LoopHooks {
     void (*key)(const InputEvent& event) = nullptr;
     // The queue ran dry while the screen has changes: compose and present them.
     void (*compose)() = nullptr;
+    // The loop is about to wait: nothing queued, the screen composed.
+    void (*idle)() = nullptr;
 };
 void SetLoopHooks(const LoopHooks& hooks);
 

@@ -333,3 +333,59 @@ bool PlaySound(int id, Instance instance, std::uint32_t flags);
 
 // 0..32767. The program never seeds it: the platform does, afresh at each launch.
 int Random();
+
+// ---- Accessibility -------------------------------------------------------------------
+// What the screen shows, as a tree a screen reader can walk: every window the player can
+// see with its kind, text, place and state, the title bar, the menus, an open list and the
+// button bar. The platform builds it from its own records; the program adds only what a
+// picture means through the meaning hook, and says what happened through the narration hook.
+
+enum class AccessibleRole : std::uint8_t {
+    SCREEN,        // the root: everything below
+    TITLE,         // the title bar's text
+    WINDOW,        // a plain top-level window (the main window)
+    DIALOG,        // a dialog
+    QUESTION_BOX,  // the shell's question box
+    MENU_BAR,
+    MENU,       // an open drop-down menu
+    MENU_ITEM,  // a menu bar's button (with a menu) or an item of an open menu
+    TEXT,       // static text
+    PICTURE,
+    BUTTON,
+    CHECK_BOX,
+    COMBO_BOX,
+    LIST,       // an open combo box's list
+    LIST_ITEM,  // a row of it that is shown
+    GRID,       // the cells of a dialog that the program gave rows and columns
+    CELL,
+    BUTTON_BAR,
+};
+
+struct AccessibleNode {
+    AccessibleRole role = AccessibleRole::SCREEN;
+    std::string id;         // stable while what it stands for lives
+    std::string name;       // what a reader says first
+    std::string value;      // a combo box's choice, a cell's content
+    Rect place;             // in the frame (the screen, the bar's rows below it); empty: not drawn
+    bool focused = false;   // takes the keys now (the menu's or list's highlight included)
+    bool checked = false;   // a ticked check box
+    bool disabled = false;  // shown but not usable now (a modal window runs over it)
+    bool expanded = false;  // a menu bar button with its menu open, a combo box with its list
+    bool selected = false;  // a picked cell, a list's highlighted row
+    bool hidden = false;    // the meaning hook leaves it out (an off-board cell, a decoration)
+    int row = 0, column = 0;      // a cell's, from 1
+    int position = 0, count = 0;  // a list row's place in its list, from 1, and the list's size
+    std::vector<AccessibleNode> children;
+    friend bool operator==(const AccessibleNode&, const AccessibleNode&) = default;
+};
+
+// Called for each window (and each dialog's grid, with the dialog) as it is described: the
+// program may give it a name, a value, a row and column (which make a control a CELL of
+// its dialog's GRID), or hide it.
+using AccessibleMeaningHook = void (*)(Window window, AccessibleNode* node);
+// Called with the tree last told and the new one: appends what the program has to say.
+using AccessibleNarrationHook = void (*)(const AccessibleNode& before, const AccessibleNode& after,
+                                         std::vector<std::string>* said);
+void SetAccessibilityHooks(AccessibleMeaningHook meaning, AccessibleNarrationHook narration);
+// The tree of what the screen shows now.
+AccessibleNode DescribeScreen();

@@ -168,6 +168,10 @@ Window MakeQuestionBox(Window owner, std::string_view text, bool yesNo) {
 
 }  // namespace
 
+std::string QuestionBoxCaption() {
+    return IsWindow(S().question) ? S().caption : std::string();
+}
+
 void ResetQuestionBox() {
     state.reset();
 }

@@ -498,3 +498,34 @@ bool ShellWindowCall(Window window, std::uint32_t flags) {
     if (flags & SHELL_TO_FRONT) BringToFront(window);
     return true;
 }
+
+// ---- What the shell shows ----------------------------------------------------------------
+
+ShellView DescribeShell() {
+    State& s = S();
+    ShellView view;
+    view.title = TitleText();
+    if (OkDialog() != Window::NONE) view.okPlace = OK_BUTTON;
+    if (!MenuBarAlive()) return view;
+    view.menuBarEnabled = IsWindowEnabled(s.menuParent);
+    for (int i = 0; i < int(s.buttons.size()); ++i) {
+        const MenuBarButton& button = s.buttons[i];
+        const bool hasMenu = button.dropDown >= 0 && button.dropDown < int(s.menu.size());
+        view.buttons.push_back({button.label, button.rect, hasMenu, i == s.openButton});
+    }
+    const std::vector<MenuItemData>* items = OpenMenuItems();
+    if (!items) return view;
+    view.openMenu = OpenMenuRect(*items);
+    int top = view.openMenu.top + 1;
+    for (int i = 0; i < int(items->size()); ++i) {
+        const MenuItemData& item = (*items)[i];
+        const int height = item.separator ? MENU_SEPARATOR_HEIGHT : MenuItemHeight();
+        if (Choosable(item))
+            view.openItems.push_back(
+                {MenuText(item.text),
+                 Rect{view.openMenu.left + 1, top, view.openMenu.right - 1, top + height},
+                 i == s.highlighted});
+        top += height;
+    }
+    return view;
+}

@@ -2,6 +2,9 @@
 // drop-down menus, and where taps and keys go before the windows see them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/canvas.h"
 #include "platform/platform.h"
 
@@ -26,3 +29,25 @@ void CloseMenu();
 // A window is going away: the shell and the controls drop what they held of it.
 void ShellForgetWindow(Window window);
 void ResetShell();
+
+// What the shell shows, for the accessibility tree (platform/accessibility.cpp).
+struct ShellView {
+    std::string title;
+    Rect okPlace;  // empty when the title bar shows no "ok"
+    struct MenuButton {
+        std::string label;
+        Rect place;
+        bool hasMenu = false;
+        bool open = false;
+    };
+    std::vector<MenuButton> buttons;
+    bool menuBarEnabled = false;
+    Rect openMenu;  // the open drop-down menu, empty when none is
+    struct MenuItem {
+        std::string text;
+        Rect place;
+        bool highlighted = false;
+    };
+    std::vector<MenuItem> openItems;  // its choosable items, top to bottom
+};
+ShellView DescribeShell();

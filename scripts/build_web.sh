@@ -16,7 +16,7 @@ cmake --build "$build_dir" -j 2 >/dev/null
 site=$build_dir/site
 rm -rf "$site"
 mkdir -p "$site/icons"
-cp "$root"/web/{index.html,page.js,manifest.webmanifest} "$site/"
+cp "$root"/web/{index.html,page.js,a11y.js,manifest.webmanifest} "$site/"
 cp "$root"/web/icons/*.png "$site/icons/"
 cp "$build_dir"/tarnovelle.{js,wasm} "$site/"
 

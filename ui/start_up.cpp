@@ -12,6 +12,7 @@
 #include "ui/board_screen.h"
 #include "ui/completion_screen.h"
 #include "ui/game_bar.h"
+#include "ui/screen_reader.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     InitCellControlTable();
     InitPatternTable();
     CopyPatternToBoard();
+    StartScreenReader();
 
     uiHandles.completionScreen = CompletionScreenProc;
     uiHandles.showBar = ShowGameBar;

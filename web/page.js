@@ -22,6 +22,8 @@
   const CHANNEL_NAME = 'tarnovelle';
 
   const canvas = document.getElementById('screen');
+  // The elements a screen reader reads over the canvas (web/a11y.js), when it loaded.
+  const accessibility = window.tarnovelleAccessibility || null;
   const inputs = [];
   let wake = null;
   const message = document.getElementById('message');
@@ -164,6 +166,7 @@
     status.scale = place.scale;
     status.whole = place.whole;
     draw();
+    if (accessibility) accessibility.placed();
   }
 
   function watchPageSize() {
@@ -324,8 +327,18 @@
   window.addEventListener('blur', () => queue({ kind: KEYS_RELEASED }));
   window.addEventListener('focus', () => queue({ kind: KEYS_RELEASED }));
 
-  // Pinching on browsers that ignore the viewport's user-scalable=no.
-  document.addEventListener('gesturestart', (event) => event.preventDefault());
+  // A reader's activation of an element over the canvas: a tap in its middle.
+  if (accessibility) {
+    accessibility.attach({
+      canvas,
+      tap: (x, y) => {
+        startAudioSoon();
+        status.lastTapAt = performance.now();
+        queue({ kind: TAP, x, y });
+        queue({ kind: RELEASE, x, y });
+      },
+    });
+  }
 
   // ---- Sound -------------------------------------------------------------------------
 
@@ -459,6 +472,7 @@
         waitForInput,
         playSound,
         setTitle: (title) => { document.title = title; },
+        accessibility: (json) => { if (accessibility) accessibility.update(json); },
         // ?seed=N fixes the random sequence, so that tests meet known outcomes.
         randomSeed: seedFromAddress(),
         raise: () => {
@@ -470,6 +484,7 @@
         status.ended = true;
         inputs.length = 0;
         say('Tarnovelle has ended. Reload the page to play again.');
+        if (accessibility) accessibility.ended(message.textContent);
         if (audio) audio.close().catch(() => {});
         releaseLock();  // a reload, or another tab, may start a new game at once
       },

@@ -104,6 +104,15 @@ public:
         state_.programWakes.notify_all();
     }
 
+    bool WantsAccessibility() const override { return state_.accessibility; }
+
+    void ShowAccessibility(const AccessibleNode& tree,
+                           const std::vector<std::string>& said) override {
+        std::lock_guard lock(state_.mutex);
+        state_.accessibleTree = tree;
+        state_.said.insert(state_.said.end(), said.begin(), said.end());
+    }
+
 private:
     SharedState& state_;
 };

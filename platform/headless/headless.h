@@ -24,6 +24,9 @@ struct SessionOptions {
     bool realRendezvous = false;
     // The random generator's seed: a session's draws are known, unlike a launch's.
     std::uint32_t randomSeed = 1;
+    // The back end asks for the accessibility tree, as the page does: the session then
+    // keeps the last tree told and everything said.
+    bool accessibility = false;
 };
 
 // Runs a program (for instance the game's AppMain) on the headless platform, on a thread
@@ -79,6 +82,11 @@ public:
     // How often the program asked the desktop window to come forward.
     int RaiseCount() const;
     std::string DesktopTitle() const;
+
+    // With SessionOptions::accessibility: the tree last handed to the back end, and what
+    // was said since the last TakeSaid (each change's words in order).
+    AccessibleNode AccessibilityTree() const;
+    std::vector<std::string> TakeSaid();
 
 private:
     struct State;

@@ -31,6 +31,7 @@ Session::Session(std::function<int()> program, SessionOptions options) : state_(
     // Copies started by this test process find each other, and no one else.
     SetRendezvousTag(options.realRendezvous ? "" : "headless-" + std::to_string(getpid()));
     SeedRandom(options.randomSeed);
+    state_->accessibility = options.accessibility;
 
     std::unique_lock lock(state_->mutex);
     state_->program = std::thread([state = state_, program = std::move(program)] {
@@ -243,6 +244,22 @@ int Session::RaiseCount() const {
 std::string Session::DesktopTitle() const {
     auto lock = state_->Settled();
     return state_->title;
+}
+
+}  // namespace headless
+
+namespace headless {
+
+AccessibleNode Session::AccessibilityTree() const {
+    auto lock = state_->Settled();
+    return state_->accessibleTree;
+}
+
+std::vector<std::string> Session::TakeSaid() {
+    auto lock = state_->Settled();
+    std::vector<std::string> said;
+    said.swap(state_->said);
+    return said;
 }
 
 }  // namespace headless

@@ -54,6 +54,9 @@ struct SharedState {
     PlayedSound lastSound;  // survives ClearSounds, for SoundPlaying
     int raiseCount = 0;
     std::string title;
+    bool accessibility = false;
+    AccessibleNode accessibleTree;
+    std::vector<std::string> said;
 
     bool Quiet() const { return finished || (idle && inbox.empty()); }
 

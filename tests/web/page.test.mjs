@@ -57,7 +57,7 @@ for (const { name, ...options } of VIEWPORTS) {
       assert.equal(layout.title, 'Tarnovelle');
       assert.match(layout.noscript, /JavaScript/);
       assert.equal(layout.rendering, 'pixelated');
-      assert.equal(layout.touchAction, 'none');
+      assert.equal(layout.touchAction, 'pinch-zoom');  // pinching zooms; no double-tap zoom to wait for
       assert.equal(layout.userSelect, 'none');
       await screenshot(page, `${name}-splash`);
       await tap(page, 120, 150);
