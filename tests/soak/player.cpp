@@ -275,6 +275,10 @@ std::string Player::CheckAfterJump(const ::Jump& jump, const char* how) {
         following_ && played_.size() + 1 == ending_.size() && pattern_ < FIRST_UNWINNABLE;
     MakeJump(board_, jump);
     played_.push_back(jump);
+    // Redo may make again a jump off the ending after Undo came back onto it: the game is
+    // on its known ending only while every jump played is the ending's.
+    following_ = following_ && played_.size() <= ending_.size() &&
+                 std::equal(played_.begin(), played_.end(), ending_.begin());
     // The game keeps what can be redone only when this is the jump Redo would make.
     if (!undone_.empty() && undone_.back() == jump)
         undone_.pop_back();
@@ -447,7 +451,8 @@ std::string Player::Hint() {
         const int fewest = std::atoi(answer.c_str() + fewestPrefix.size());
         if (fewest > knownFewest)
             return "\"" + answer + "\" on pattern " + std::to_string(pattern_) +
-                   ", whose known ending from here leaves " + std::to_string(knownFewest);
+                   ", whose known ending from here leaves " + std::to_string(knownFewest) +
+                   "; the board holds " + BoardText();
     }
     if (!StartsWith(answer, HINT_WIN) && !StartsWith(answer, HINT_NO_WIN) &&
         !StartsWith(answer, HINT_NOT_IN_TIME))

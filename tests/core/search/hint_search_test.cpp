@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/hint.h"
@@ -38,6 +39,26 @@ protected:
             EXPECT_TRUE(JumpIsLegal(grid, jumps[i]));
             MakeJump(grid, jumps[i]);
         }
+        return grid;
+    }
+
+    // A board drawn as the soak monkey prints it, rows joined by '/': '.' no hole, 'o' a
+    // hole, 'X' a marble, '*' the picked marble.
+    static CellGrid FromMarks(const std::string& marks) {
+        CellGrid grid{};
+        int row = 1, column = 1;
+        for (const char mark : marks) {
+            if (mark == '/') {
+                ++row;
+                column = 1;
+                continue;
+            }
+            grid[row][column++] = mark == 'o'   ? CELL_EMPTY
+                                  : mark == 'X' ? CELL_MARBLE
+                                  : mark == '*' ? CELL_SELECTED
+                                                : CELL_NONE;
+        }
+        EXPECT_EQ(row, BOARD_SIZE);
         return grid;
     }
 
@@ -89,6 +110,15 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
          HintKind::NO_WIN, 3},
         {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, HintKind::NO_WIN,
          4},
+        // Strange Invaders 27 jumps in, one of them off its known ending: the soak monkey's
+        // seed 7 took it for the ending's position, which leaves 3; from here 6 is the fewest
+        // (its whole tree is four positions).
+        {"Strange Invaders, off its ending",
+         FromMarks("o........o/oo......oo/oXoooooooo/.o.o..o.o./.o.oXoo.o./.X..oo..o./"
+                   ".X.oooo.o./..X....o../...XXXX.../.........."),
+         GAME_LIMIT, 0, HintKind::NO_WIN, 6},
+        {"Strange Invaders, on its ending 27 jumps in", AfterEnding(STRANGE_INVADERS, 27),
+         GAME_LIMIT, 0, HintKind::NO_WIN, 3},
         // Too little time: a win too deep to reach, or no win proved by the classes alone.
         {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0},
         {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0,
