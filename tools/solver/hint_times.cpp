@@ -43,6 +43,8 @@ struct Timed {
 };
 
 Timed Time(const CellGrid& grid, int knownFewest) {
+    // Every hint cold: the positions an earlier one proved lost would help it.
+    search::HintSearch::ForgetLostPositions();
     const Clock::time_point start = Clock::now();
     const std::clock_t startCpu = std::clock();
     search::HintSearch hint(grid, HINT_POSITION_LIMIT, knownFewest);
