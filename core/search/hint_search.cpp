@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "core/search/beam_search.h"
 #include "core/search/hole_keys.h"
@@ -27,16 +29,23 @@ std::uint64_t Hash(Cells marbles) {
     return (low * 0x9E3779B97F4A7C15u) ^ (high * 0xC2B2AE3D27D4EB4Fu) ^ (low >> 29);
 }
 
-// A slot of the table: the marbles in bits 0..99, and in the top byte the fewest marbles
-// that a game from there can end with, as proved (2 or more: the position is lost).
+// A slot of the table: the marbles in bits 0..99, the table's generation in bits 100..119
+// (0: an empty slot), and in the top byte the fewest marbles that a game from there can
+// end with, as proved (2 or more: the position is lost).
+constexpr int GENERATION_SHIFT = CELL_COUNT;
+constexpr std::uint32_t GENERATIONS = 1u << 20;
 constexpr int LEAST_SHIFT = 120;
-constexpr Cells MARBLE_BITS = (Cells{1} << CELL_COUNT) - 1;
+constexpr Cells KEY_BITS = (Cells{1} << LEAST_SHIFT) - 1;
 
 // Positions proved lost on one pattern's holes. Lost stays lost whatever game reached the
-// position, so the table serves every hint on that pattern while the program runs.
+// position, so the table serves every hint on that pattern while the program runs. Another
+// pattern starts a new generation instead of clearing the table, and the table's memory
+// comes zeroed from the system, untouched until used: the first hint pays no 16 MiB of
+// writes in its first slice.
 struct LostTable {
     Cells holes = 0;
-    std::vector<Cells> slots;
+    std::uint32_t generation = 0;
+    std::unique_ptr<Cells, decltype(&std::free)> slots{nullptr, &std::free};
 };
 
 LostTable& Lost() {
@@ -44,8 +53,32 @@ LostTable& Lost() {
     return table;
 }
 
+void NewGeneration(Cells holes) {
+    LostTable& lost = Lost();
+    lost.holes = holes;
+    if (!lost.slots || ++lost.generation == GENERATIONS) {
+        lost.slots.reset(static_cast<Cells*>(
+            std::calloc(std::size_t{1} << HintSearch::TABLE_BITS, sizeof(Cells))));
+        lost.generation = 1;
+    }
+}
+
 Cells& SlotOf(Cells marbles) {
-    return Lost().slots[Hash(marbles) >> (64 - HintSearch::TABLE_BITS)];
+    return Lost().slots.get()[Hash(marbles) >> (64 - HintSearch::TABLE_BITS)];
+}
+
+Cells KeyOf(Cells marbles) {
+    return marbles | (Cells(Lost().generation) << GENERATION_SHIFT);
+}
+
+// The fewest proved to remain from `marbles`, or 0 when the table does not know.
+int LeastKnown(Cells marbles) {
+    const Cells slot = SlotOf(marbles);
+    return (slot & KEY_BITS) == KeyOf(marbles) ? int(slot >> LEAST_SHIFT) : 0;
+}
+
+void Remember(Cells marbles, int least) {
+    SlotOf(marbles) = KeyOf(marbles) | (Cells(unsigned(std::min(least, 255))) << LEAST_SHIFT);
 }
 
 // How many positions the beams may visit between them: the rest of the limit is the
@@ -64,11 +97,7 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
         Finish(HintKind::NO_WIN, HintReason::KNOWN_START);
         return;
     }
-    LostTable& lost = Lost();
-    if (lost.holes != board_.holes || lost.slots.empty()) {
-        lost.holes = board_.holes;
-        lost.slots.assign(std::size_t{1} << TABLE_BITS, Cells{0});
-    }
+    if (!Lost().slots || Lost().holes != board_.holes) NewGeneration(board_.holes);
     // What every jump keeps may already rule out one marble, and perhaps two or three; so
     // may islands that can never meet.
     const PositionClasses classes(board_);
@@ -82,9 +111,8 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
         leastReason_ = HintReason::ISLANDS;
     }
     // An earlier hint may have proved it lost already.
-    const Cells slot = SlotOf(board_.start);
-    if ((slot & MARBLE_BITS) == board_.start && int(slot >> LEAST_SHIFT) > least_) {
-        least_ = int(slot >> LEAST_SHIFT);
+    if (const int known = LeastKnown(board_.start); known > least_) {
+        least_ = known;
         leastReason_ = HintReason::SEARCHED;
     }
     // Lost already: the search looks for the fewest, cutting what cannot leave fewer than
@@ -94,7 +122,7 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
 }
 
 void HintSearch::ForgetLostPositions() {
-    Lost() = {};
+    NewGeneration(Lost().holes);
 }
 
 bool HintSearch::Continue(std::uint64_t positions) {
@@ -170,7 +198,7 @@ void HintSearch::ContinueDepthFirst(std::uint64_t& budget) {
         if (top.next == top.count) {
             const Cells marbles = top.marbles;
             const int least = top.least;
-            SlotOf(marbles) = marbles | (Cells(unsigned(std::min(least, 255))) << LEAST_SHIFT);
+            Remember(marbles, least);
             moves_.resize(std::size_t(top.first));
             stack_.pop_back();
             if (stack_.empty())
@@ -192,10 +220,8 @@ void HintSearch::ContinueDepthFirst(std::uint64_t& budget) {
 
 int HintSearch::Bound(Cells marbles) const {
     // The islands and stranded marbles, tried at every position, cut too few to pay for
-    // themselves (tools/solver/hint_times): only the root's are worth their cost.
-    const Cells slot = SlotOf(marbles);
-    if ((slot & MARBLE_BITS) != marbles) return 0;
-    const int least = int(slot >> LEAST_SHIFT);
+    // themselves (core/search/README.md): only the root's are worth their cost.
+    const int least = LeastKnown(marbles);
     return least >= cut_ ? least : 0;
 }
 
