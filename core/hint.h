@@ -22,8 +22,14 @@ constexpr std::uint64_t HINT_POSITION_LIMIT = 1'500'000;
 #else
 constexpr std::uint64_t HINT_POSITION_LIMIT = 3'000'000;
 #endif
-// How many a slice between the game's messages: at most about 10 ms on a desktop.
+// How many a slice between the game's messages: at most about 10 ms on a desktop, and in
+// the browser, where every position takes longer and a slice also visits a beam's whole
+// positions where it once stopped at each of its levels, fewer.
+#ifdef __EMSCRIPTEN__
+constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 6'000;
+#else
 constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
+#endif
 
 // A hint under way: the search running, and the jump whose cells blink.
 struct HintRecords {

@@ -31,11 +31,13 @@ struct Slow {
     int pattern;
 };
 
-// From tools/solver/hint_times, seed 1: the start that takes longest, a position proved
-// lost only after a million positions or more, and positions no search decided in time.
+// From tools/solver/hint_times, seed 1: the start that takes longest, and random positions
+// that ran to the game's limit, or nearly: a lost one that the search proved only with the
+// islands tried at every position and a limit of 20 million, and three that stay undecided
+// or are won late.
 constexpr Slow SLOW[] = {
     {"Full Board's start", "", 1},
-    {"Pyramid, 19 marbles, lost",
+    {"Pyramid, 19 marbles",
      "....Xo..../....oX..../...XXoX.../...oooo.../..oXoXoo../"
      "..XoXXoo../.XooXoooX./.oooooooo./oooooXXooo/XoooooXoXX",
      5},
