@@ -14,16 +14,22 @@
 constexpr std::uint32_t HINT_SEARCH_TIMER = 2;
 constexpr std::uint32_t HINT_BLINK_TIMER = 3;
 
-// How many positions a hint searches: at most about a third of a second of processor time
-// on a desktop of 2026 (tools/solver/hint_times). WebAssembly searches about three times
-// slower, so the browser's hint searches fewer.
+// How many positions a hint visits, each one a jump led to, in the beams and the depth-first
+// search alike: at most about 0.4 s of processor time on a desktop of 2026, 0.6 s in the
+// browser, whose WebAssembly visits about three times slower (tools/solver/hint_times).
 #ifdef __EMSCRIPTEN__
-constexpr std::uint64_t HINT_POSITION_LIMIT = 250'000;
+constexpr std::uint64_t HINT_POSITION_LIMIT = 1'500'000;
 #else
-constexpr std::uint64_t HINT_POSITION_LIMIT = 700'000;
+constexpr std::uint64_t HINT_POSITION_LIMIT = 3'000'000;
 #endif
-// How many a slice between the game's messages: at most about 10 ms on a desktop.
+// How many a slice between the game's messages: at most about 10 ms on a desktop, and in
+// the browser, where every position takes longer and a slice also visits a beam's whole
+// positions where it once stopped at each of its levels, fewer.
+#ifdef __EMSCRIPTEN__
+constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 6'000;
+#else
 constexpr std::uint64_t HINT_POSITIONS_A_SLICE = 15'000;
+#endif
 
 // A hint under way: the search running, and the jump whose cells blink.
 struct HintRecords {

@@ -27,6 +27,7 @@ bool Beam::Continue(std::uint64_t& budget) {
             next_.push_back(
                 {after, keys_.Canonical(after), Promise(board_, after), parent_ - 1, step});
             --budget;
+            ++visited_;
         } else if (parent_ < int(level.size())) {
             // Listing the jumps costs little beside visiting where they lead.
             jumps_.clear();
@@ -37,9 +38,10 @@ bool Beam::Continue(std::uint64_t& budget) {
             ++parent_;
         } else {
             // The level's sort is a step of its own: with the widest beam it costs a few
-            // milliseconds by itself.
+            // milliseconds by itself, about as much as visiting its positions did.
+            const std::uint64_t sorted = std::max<std::uint64_t>(next_.size(), 1);
             EndLevel();
-            budget = 0;
+            budget -= std::min(budget, sorted);
         }
     }
     return done_;

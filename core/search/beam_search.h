@@ -27,11 +27,13 @@ public:
 
     // Visits up to `budget` more positions (each one a kept position's jump leads to),
     // taking them off `budget`; true once the beam has ended. Sorting a complete level
-    // (at most `width` times the jumps of a position) takes a step of its own, and the
-    // whole budget.
+    // (at most `width` times the jumps of a position) takes a step of its own, charged as
+    // many positions as it sorts.
     bool Continue(std::uint64_t& budget);
     // The jumps to the best ending it found, once it has ended.
     std::vector<Step> Steps() const;
+    // The positions visited so far: each one a kept position's jump leads to.
+    std::uint64_t Visited() const { return visited_; }
 
 private:
     struct Node {
@@ -48,6 +50,7 @@ private:
     int width_;
     int goal_;
     bool done_ = false;
+    std::uint64_t visited_ = 0;
     int left_;                 // marbles in each position of the last level
     int parent_ = 0;           // the next position of the last level to take the jumps of
     std::size_t jump_ = 0;     // the next of its jumps to visit

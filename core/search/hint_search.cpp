@@ -1,7 +1,11 @@
-// The hint's search: depth first, most promising jump first, with a table of dead ends.
+// The hint's search: beams for a quick win, then depth first, most promising jump first,
+// with a table of the positions proved lost.
 #include "core/search/hint_search.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "core/search/beam_search.h"
 #include "core/search/hole_keys.h"
@@ -25,49 +29,107 @@ std::uint64_t Hash(Cells marbles) {
     return (low * 0x9E3779B97F4A7C15u) ^ (high * 0xC2B2AE3D27D4EB4Fu) ^ (low >> 29);
 }
 
+// A slot of the table: the marbles in bits 0..99, the table's generation in bits 100..119
+// (0: an empty slot), and in the top byte the fewest marbles that a game from there can
+// end with, as proved (2 or more: the position is lost).
+constexpr int GENERATION_SHIFT = CELL_COUNT;
+constexpr std::uint32_t GENERATIONS = 1u << 20;
+constexpr int LEAST_SHIFT = 120;
+constexpr Cells KEY_BITS = (Cells{1} << LEAST_SHIFT) - 1;
+
+// Positions proved lost on one pattern's holes. Lost stays lost whatever game reached the
+// position, so the table serves every hint on that pattern while the program runs. Another
+// pattern starts a new generation instead of clearing the table, and the table's memory
+// comes zeroed from the system, untouched until used: the first hint pays no 16 MiB of
+// writes in its first slice.
+struct LostTable {
+    Cells holes = 0;
+    std::uint32_t generation = 0;
+    std::unique_ptr<Cells, decltype(&std::free)> slots{nullptr, &std::free};
+};
+
+LostTable& Lost() {
+    static LostTable table;
+    return table;
+}
+
+void NewGeneration(Cells holes) {
+    LostTable& lost = Lost();
+    lost.holes = holes;
+    if (!lost.slots || ++lost.generation == GENERATIONS) {
+        lost.slots.reset(static_cast<Cells*>(
+            std::calloc(std::size_t{1} << HintSearch::TABLE_BITS, sizeof(Cells))));
+        lost.generation = 1;
+    }
+}
+
+Cells& SlotOf(Cells marbles) {
+    return Lost().slots.get()[Hash(marbles) >> (64 - HintSearch::TABLE_BITS)];
+}
+
+Cells KeyOf(Cells marbles) {
+    return marbles | (Cells(Lost().generation) << GENERATION_SHIFT);
+}
+
+// The fewest proved to remain from `marbles`, or 0 when the table does not know.
+int LeastKnown(Cells marbles) {
+    const Cells slot = SlotOf(marbles);
+    return (slot & KEY_BITS) == KeyOf(marbles) ? int(slot >> LEAST_SHIFT) : 0;
+}
+
+void Remember(Cells marbles, int least) {
+    SlotOf(marbles) = KeyOf(marbles) | (Cells(unsigned(std::min(least, 255))) << LEAST_SHIFT);
+}
+
+// How many positions the beams may visit between them: the rest of the limit is the
+// depth-first search's, which alone can prove a position lost.
+constexpr std::uint64_t BEAM_SHARE_DIVISOR = 2;
+// How many a search for the fewest may visit when the answer is "no win" already: the
+// player is waiting for that answer, the fewest is a bonus.
+constexpr std::uint64_t FEWEST_SHARE_DIVISOR = 8;
+
 }  // namespace
 
 HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest)
-    : board_(PlainGrid(position)), limit_(positionLimit), table_(std::size_t{1} << TABLE_BITS) {
-    // What every jump keeps may already rule out one marble, and perhaps two or three.
-    const PositionClasses classes(board_);
-    if (classes.Dimension() > 0) goal_ = classes.FewestMarblesOfClass(board_.start, 3);
+    : board_(PlainGrid(position)), islands_(board_), limit_(positionLimit) {
     if (knownFewest > 1) {
-        answer_.fewestLeft = knownFewest;
-        Finish(HintKind::NO_WIN);
+        answer_.fewestLeft = answer_.leastLeft = knownFewest;
+        Finish(HintKind::NO_WIN, HintReason::KNOWN_START);
         return;
     }
+    if (!Lost().slots || Lost().holes != board_.holes) NewGeneration(board_.holes);
+    // What every jump keeps may already rule out one marble, and perhaps two or three; so
+    // may islands that can never meet.
+    const PositionClasses classes(board_);
+    if (classes.Dimension() > 0) {
+        least_ = classes.FewestMarblesOfClass(board_.start, 3);
+        if (least_ > 1) leastReason_ = HintReason::CLASSES;
+    }
+    const int islands = islands_.Bound(board_.start);
+    if (islands > least_) {
+        least_ = islands;
+        leastReason_ = HintReason::ISLANDS;
+    }
+    // An earlier hint may have proved it lost already.
+    if (const int known = LeastKnown(board_.start); known > least_) {
+        least_ = known;
+        leastReason_ = HintReason::SEARCHED;
+    }
+    // Lost already: the search looks for the fewest, cutting what cannot leave fewer than
+    // the fewest found so far.
+    if (least_ > 1) cut_ = INT_MAX;
     Push(board_.start);
+}
+
+void HintSearch::ForgetLostPositions() {
+    NewGeneration(Lost().holes);
 }
 
 bool HintSearch::Continue(std::uint64_t positions) {
     std::uint64_t budget = positions;
     ContinueBeams(budget);
-    // The beams leave no budget while one is under way.
-    for (; answer_.kind == HintKind::SEARCHING && budget > 0; --budget) {
-        if (stack_.empty()) {
-            // Every position was searched: the fewest found is the fewest there is.
-            answer_.fewestLeft = bestEnding_;
-            Finish(HintKind::NO_WIN);
-            break;
-        }
-        if (searched_ >= limit_) {
-            // The classes prove there is no win even when the search could not finish.
-            Finish(goal_ > 1 ? HintKind::NO_WIN : HintKind::NOT_IN_TIME);
-            break;
-        }
-        Frame& top = stack_.back();
-        if (top.next == top.count) {
-            Remember(top.marbles);
-            moves_.resize(std::size_t(top.first));
-            stack_.pop_back();
-            continue;
-        }
-        const Move move = moves_[std::size_t(top.first + top.next++)];
-        const Cells after = After(top.marbles, move.direction, move.from);
-        if (!Seen(after)) Push(after);
-    }
-    visited_ += positions - budget;
+    ContinueDepthFirst(budget);
+    steps_ += positions - budget;
     return answer_.kind != HintKind::SEARCHING;
 }
 
@@ -75,38 +137,95 @@ void HintSearch::ContinueBeams(std::uint64_t& budget) {
     // A narrow beam finds most wins in a few thousand positions, where the depth-first
     // search may go down a lost branch for long; it proves nothing, so the depth-first
     // search follows when it finds none.
-    if (answer_.kind != HintKind::SEARCHING || goal_ != 1) beamsDone_ = true;
-    const int marbles = CountCells(board_.start);
+    if (answer_.kind != HintKind::SEARCHING || least_ != 1) beamsDone_ = true;
+    const std::uint64_t share = limit_ / BEAM_SHARE_DIVISOR;
     while (!beamsDone_ && budget > 0) {
         if (!beam_) {
-            if (beamsStarted_ == std::size(BEAM_WIDTHS)) {
-                beamsDone_ = true;
-                break;
-            }
-            const int width = BEAM_WIDTHS[beamsStarted_++];
-            // Each jump keeps up to `width` positions: the beam must fit in the limit.
-            if (searched_ + std::uint64_t(width) * std::uint64_t(marbles) > limit_) {
+            if (beamsStarted_ == std::size(BEAM_WIDTHS) || visited_ >= share) {
                 beamsDone_ = true;
                 break;
             }
             if (!keys_)
                 keys_ = std::make_unique<HoleKeys<Cells>>(board_.holes, std::vector<CellMap>{});
-            beam_ = std::make_unique<Beam>(board_, *keys_, width, 1);
+            beam_ = std::make_unique<Beam>(board_, *keys_, BEAM_WIDTHS[beamsStarted_++], 1);
         }
-        if (!beam_->Continue(budget)) break;
+        // A beam that would pass its share is dropped where it is.
+        const std::uint64_t before = beam_->Visited();
+        std::uint64_t allowed = std::min(budget, share - visited_);
+        const std::uint64_t given = allowed;
+        const bool ended = beam_->Continue(allowed);
+        budget -= given - allowed;
+        visited_ += beam_->Visited() - before;
+        if (!ended) {
+            if (visited_ >= share) beam_.reset();
+            continue;
+        }
         const std::vector<Step> steps = beam_->Steps();
-        searched_ += std::uint64_t(BEAM_WIDTHS[beamsStarted_ - 1]) * steps.size();
         beam_.reset();
-        if (!steps.empty() && marbles - int(steps.size()) == 1) {
-            answer_.jump = board_.JumpFrom(steps[0].direction, steps[0].from);
-            Finish(HintKind::WIN);
+        if (!steps.empty() && CountCells(board_.start) - int(steps.size()) == 1) {
+            Won(steps);
             return;
         }
     }
 }
 
+void HintSearch::ContinueDepthFirst(std::uint64_t& budget) {
+    for (; answer_.kind == HintKind::SEARCHING && budget > 0; --budget) {
+        if (stack_.empty()) {
+            // Every game from the position was followed or cut: `answer_.leastLeft` holds
+            // the fewest that can remain, as proved.
+            if (least_ > 1) {
+                answer_.fewestLeft = answer_.leastLeft;
+                Finish(HintKind::NO_WIN, leastReason_);
+            } else {
+                answer_.fewestLeft = bestEnding_ == answer_.leastLeft ? bestEnding_ : 0;
+                Finish(HintKind::NO_WIN, HintReason::SEARCHED);
+            }
+            break;
+        }
+        if (visited_ >= (least_ > 1 ? limit_ / FEWEST_SHARE_DIVISOR : limit_)) {
+            // The classes or islands prove there is no win even when the search could not
+            // find the fewest.
+            if (least_ > 1) {
+                answer_.leastLeft = least_;
+                Finish(HintKind::NO_WIN, leastReason_);
+            } else {
+                Finish(HintKind::NOT_IN_TIME, HintReason::NONE);
+            }
+            break;
+        }
+        Frame& top = stack_.back();
+        if (top.next == top.count) {
+            const Cells marbles = top.marbles;
+            const int least = top.least;
+            Remember(marbles, least);
+            moves_.resize(std::size_t(top.first));
+            stack_.pop_back();
+            if (stack_.empty())
+                answer_.leastLeft = least;
+            else
+                stack_.back().least = std::min(stack_.back().least, least);
+            continue;
+        }
+        const Move move = moves_[std::size_t(top.first + top.next++)];
+        const Cells after = After(top.marbles, move.direction, move.from);
+        ++visited_;
+        const int bound = Bound(after);
+        if (bound >= cut_)
+            top.least = std::min(top.least, bound);
+        else
+            Push(after);
+    }
+}
+
+int HintSearch::Bound(Cells marbles) const {
+    // The islands and stranded marbles, tried at every position, cut too few to pay for
+    // themselves (core/search/README.md): only the root's are worth their cost.
+    const int least = LeastKnown(marbles);
+    return least >= cut_ ? least : 0;
+}
+
 void HintSearch::Push(Cells marbles) {
-    ++searched_;
     const int first = int(moves_.size());
     ForEachJump(board_, marbles, [&](int direction, int from) {
         moves_.push_back({direction, from, Promise(board_, After(marbles, direction, from))});
@@ -115,39 +234,54 @@ void HintSearch::Push(Cells marbles) {
     if (count > 0) {
         std::stable_sort(moves_.begin() + first, moves_.end(),
                          [](const Move& a, const Move& b) { return a.promise > b.promise; });
-        stack_.push_back({marbles, 0, first, count});
+        stack_.push_back({marbles, 0, first, count, INT_MAX});
         return;
     }
     // A game ends here.
     const int left = CountCells(marbles);
     if (bestEnding_ == 0 || left < bestEnding_) bestEnding_ = left;
-    Remember(marbles);
-    if (left > goal_) return;
-    if (goal_ == 1 && !stack_.empty()) {
-        const Frame& root = stack_.front();
-        const Move& move = moves_[std::size_t(root.first + root.next - 1)];
-        answer_.jump = board_.JumpFrom(move.direction, move.from);
-        Finish(HintKind::WIN);
-    } else {
-        // As few as the classes allow: no game from here ends with fewer.
-        answer_.fewestLeft = left;
-        Finish(HintKind::NO_WIN);
+    if (stack_.empty()) {
+        // The position itself has no jump.
+        answer_.fewestLeft = answer_.leastLeft = left;
+        if (left == 1)
+            Finish(HintKind::WIN, HintReason::WIN_FOUND);
+        else
+            Finish(HintKind::NO_WIN, least_ > 1 ? leastReason_ : HintReason::SEARCHED);
+        return;
+    }
+    stack_.back().least = std::min(stack_.back().least, left);
+    if (left == 1) {
+        std::vector<Step> steps;
+        for (const Frame& frame : stack_) {
+            const Move& move = moves_[std::size_t(frame.first + frame.next - 1)];
+            steps.push_back({move.direction, move.from});
+        }
+        Won(steps);
+        return;
+    }
+    if (least_ > 1) {
+        // Nothing that cannot leave fewer is worth following any more.
+        cut_ = std::min(cut_, left);
+        if (left <= least_) {
+            // As few as the classes or islands allow: no game from here ends with fewer.
+            answer_.fewestLeft = answer_.leastLeft = left;
+            Finish(HintKind::NO_WIN, leastReason_);
+        }
     }
 }
 
-bool HintSearch::Seen(Cells marbles) const {
-    return table_[Hash(marbles) >> (64 - TABLE_BITS)] == marbles;
+void HintSearch::Won(std::vector<Step> steps) {
+    line_.clear();
+    for (const Step& step : steps) line_.push_back(board_.JumpFrom(step.direction, step.from));
+    answer_.jump = line_.front();
+    Finish(HintKind::WIN, HintReason::WIN_FOUND);
 }
 
-void HintSearch::Remember(Cells marbles) {
-    table_[Hash(marbles) >> (64 - TABLE_BITS)] = marbles;
-}
-
-void HintSearch::Finish(HintKind kind) {
+void HintSearch::Finish(HintKind kind, HintReason reason) {
     answer_.kind = kind;
+    answer_.reason = reason;
     stack_ = {};
     moves_ = {};
-    table_ = {};
     beam_.reset();
     keys_.reset();
     beamsDone_ = true;

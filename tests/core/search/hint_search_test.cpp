@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,12 +64,26 @@ protected:
         return grid;
     }
 
+    // The answer from a cold start (no position remembered from an earlier search), and
+    // with a win its whole line.
     static search::HintAnswer Ask(const CellGrid& grid, std::uint64_t limit = GAME_LIMIT,
-                                  int knownFewest = 0) {
+                                  int knownFewest = 0, std::vector<Jump>* line = nullptr) {
+        HintSearch::ForgetLostPositions();
         HintSearch search(grid, limit, knownFewest);
         while (!search.Continue(10'000)) {
         }
+        if (line) *line = search.Line();
         return search.Answer();
+    }
+
+    // Plays `line` from `grid`: every jump legal, one marble left at the end.
+    static void ExpectWinningLine(CellGrid grid, const std::vector<Jump>& line) {
+        ASSERT_FALSE(line.empty());
+        for (const Jump& jump : line) {
+            ASSERT_TRUE(JumpIsLegal(grid, jump));
+            MakeJump(grid, jump);
+        }
+        EXPECT_EQ(CountMarbles(grid), 1);
     }
 };
 
@@ -85,6 +101,14 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
     threeInARow[1][2] = CELL_SELECTED;
     threeInARow[1][3] = CELL_MARBLE;
 
+    // A marble in a corner and a pair in the far corner: the pair weighs far too little to
+    // ever come next to the lone marble (stranded), and one jump leaves them two.
+    CellGrid stranded = twoApart;
+    stranded[9][9] = CELL_EMPTY;
+    stranded[10][9] = CELL_MARBLE;
+    stranded[10][10] = CELL_MARBLE;
+
+    using enum search::HintReason;
     struct Case {
         const char* what;
         CellGrid grid;
@@ -92,47 +116,63 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
         int knownFewest;
         HintKind kind;
         int fewestLeft;
+        search::HintReason reason;
     };
     const std::vector<Case> cases = {
-        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, HintKind::WIN, 0},
+        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, HintKind::WIN, 0, WIN_FOUND},
         {"Diamond, five jumps before its win", AfterEnding(DIAMOND, 33), GAME_LIMIT, 0,
-         HintKind::WIN, 0},
-        {"two marbles apart", twoApart, GAME_LIMIT, 0, HintKind::NO_WIN, 2},
-        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, HintKind::NO_WIN, 2},
-        // The three patterns that cannot be won, at their start: the classes answer at once.
-        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, HintKind::NO_WIN, 4},
+         HintKind::WIN, 0, WIN_FOUND},
+        {"Spiral, ten jumps in", AfterEnding(SPIRAL, 10), GAME_LIMIT, 0, HintKind::WIN, 0,
+         WIN_FOUND},
+        {"two marbles apart", twoApart, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
+        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, HintKind::NO_WIN, 2, SEARCHED},
+        {"a marble stranded", stranded, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
+        // The three patterns that cannot be won, at their start: the pattern table's proofs.
+        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, HintKind::NO_WIN, 4,
+         KNOWN_START},
         {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, HintKind::NO_WIN,
-         3},
-        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, HintKind::NO_WIN, 4},
-        // Later in their best games, searched to the end: the fewest is the ending's.
-        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN, 4},
+         3, KNOWN_START},
+        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, HintKind::NO_WIN, 4, KNOWN_START},
+        // Later in their best games: the classes (or the search) rule out a win, and the search
+        // finds the fewest, the ending's.
+        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN, 4,
+         CLASSES},
         {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0,
-         HintKind::NO_WIN, 3},
+         HintKind::NO_WIN, 3, SEARCHED},
         {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, HintKind::NO_WIN,
-         4},
+         4, CLASSES},
         // Strange Invaders 27 jumps in, one of them off its known ending: the soak monkey's
         // seed 7 took it for the ending's position, which leaves 3; from here 6 is the fewest
         // (its whole tree is four positions).
         {"Strange Invaders, off its ending",
          FromMarks("o........o/oo......oo/oXoooooooo/.o.o..o.o./.o.oXoo.o./.X..oo..o./"
                    ".X.oooo.o./..X....o../...XXXX.../.........."),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 6},
+         GAME_LIMIT, 0, HintKind::NO_WIN, 6, ISLANDS},
         {"Strange Invaders, on its ending 27 jumps in", AfterEnding(STRANGE_INVADERS, 27),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 3},
+         GAME_LIMIT, 0, HintKind::NO_WIN, 3, SEARCHED},
         // Too little time: a win too deep to reach, or no win proved by the classes alone.
-        {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0},
+        {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0, NONE},
         {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0,
-         HintKind::NOT_IN_TIME, 0},
-        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, HintKind::NO_WIN, 0},
+         HintKind::NOT_IN_TIME, 0, NONE},
+        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, HintKind::NO_WIN, 0, CLASSES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const search::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest);
+        std::vector<Jump> line;
+        const search::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest, &line);
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.fewestLeft, c.fewestLeft);
+        EXPECT_EQ(answer.reason, c.reason);
         if (answer.kind == HintKind::WIN) {
-            CellGrid plain = c.grid;
-            EXPECT_TRUE(JumpIsLegal(plain, answer.jump));
+            ExpectWinningLine(c.grid, line);
+            EXPECT_EQ(answer.jump, line.front());
+        }
+        // A fewest is said only when it is the proved bound.
+        if (answer.kind == HintKind::NO_WIN) {
+            EXPECT_GE(answer.leastLeft, 2);
+            if (answer.fewestLeft != 0) {
+                EXPECT_EQ(answer.fewestLeft, answer.leastLeft);
+            }
         }
     }
 }
@@ -155,15 +195,47 @@ TEST_F(HintSearchTest, FollowingTheHintAloneWins) {
     }
 }
 
-TEST_F(HintSearchTest, StopsAtItsLimitAndCountsWhatItSearched) {
+TEST_F(HintSearchTest, StopsAtItsLimitAndCountsWhatItVisited) {
+    HintSearch::ForgetLostPositions();
     HintSearch search(PatternTable[1], 500);
     EXPECT_FALSE(search.Continue(499));
     EXPECT_TRUE(search.Continue(1'000));
     EXPECT_EQ(search.Answer().kind, HintKind::NOT_IN_TIME);
-    EXPECT_EQ(search.PositionsSearched(), 500u);
+    EXPECT_EQ(search.PositionsVisited(), 500u);
     // Once answered it stays answered.
     EXPECT_TRUE(search.Continue(1));
-    EXPECT_EQ(search.PositionsSearched(), 500u);
+    EXPECT_EQ(search.PositionsVisited(), 500u);
+}
+
+// The positions proved lost stay known to the next hint on the pattern: asked again, or a
+// jump later, the search visits fewer positions and answers the same; forgotten, it starts
+// cold again.
+TEST_F(HintSearchTest, ASecondHintFindsTheLostPositionsOfTheFirst) {
+    const CellGrid grid = AfterEnding(STRANGE_INVADERS, 16);
+    const std::vector<Jump> ending = test_data::PatternEnding(STRANGE_INVADERS);
+    CellGrid later = grid;
+    MakeJump(later, ending[16]);
+    auto visits = [](const CellGrid& position, search::HintAnswer* answer) {
+        HintSearch search(position, GAME_LIMIT);
+        while (!search.Continue(10'000)) {
+        }
+        *answer = search.Answer();
+        return search.PositionsVisited();
+    };
+    search::HintAnswer cold, warm, coldLater, warmLater;
+    HintSearch::ForgetLostPositions();
+    const std::uint64_t coldLaterVisits = visits(later, &coldLater);
+    HintSearch::ForgetLostPositions();
+    const std::uint64_t coldVisits = visits(grid, &cold);
+    const std::uint64_t warmVisits = visits(grid, &warm);
+    const std::uint64_t warmLaterVisits = visits(later, &warmLater);
+    EXPECT_EQ(cold.kind, HintKind::NO_WIN);
+    EXPECT_EQ(warm.kind, cold.kind);
+    EXPECT_EQ(warm.leastLeft, cold.leastLeft);
+    EXPECT_LT(warmVisits * 10, coldVisits);
+    EXPECT_EQ(warmLater.kind, coldLater.kind);
+    EXPECT_EQ(warmLater.leastLeft, coldLater.leastLeft);
+    EXPECT_LT(warmLaterVisits * 10, coldLaterVisits);
 }
 
 // A position of a game played at random, as tools/solver/hint_times.cpp makes them: a
@@ -188,91 +260,99 @@ bool RandomMidGame(std::mt19937& random, int* number, int* jumps, CellGrid* grid
     return JumpLeft(*grid);
 }
 
-// Forty positions of random games (seed 7) and what a search of 100 000 positions answered
-// when the beams still ran in one piece: the game's answers may not change with the slices.
+// Forty positions of random games (seed 7), each searched cold in one piece and in odd
+// slices: no slice goes through more than it was given, and the slices change neither the
+// answer nor the positions visited.
 TEST_F(HintSearchTest, SlicesOfRandomGamesStayInTheirBoundAndChangeNoAnswer) {
-    struct Expected {
-        int number, jumps;
-        HintKind kind;
-        std::uint64_t searched;
-        Jump jump;
-        int fewestLeft;
-    };
-    const std::vector<Expected> table = {
-        {1, 59, HintKind::WIN, 1951, {5, 5, 7, 5}, 0},
-        {13, 9, HintKind::NO_WIN, 77, {0, 0, 0, 0}, 8},
-        {12, 30, HintKind::WIN, 1251, {6, 10, 6, 8}, 0},
-        {5, 25, HintKind::WIN, 1651, {4, 7, 2, 5}, 0},
-        {10, 25, HintKind::NO_WIN, 12279, {0, 0, 0, 0}, 8},
-        {15, 15, HintKind::NO_WIN, 938, {0, 0, 0, 0}, 15},
-        {3, 27, HintKind::NO_WIN, 13853, {0, 0, 0, 0}, 2},
-        {7, 4, HintKind::WIN, 2751, {5, 9, 7, 7}, 0},
-        {6, 10, HintKind::WIN, 2401, {8, 5, 6, 5}, 0},
-        {5, 1, HintKind::WIN, 2851, {10, 5, 8, 3}, 0},
-        {6, 28, HintKind::WIN, 1501, {1, 4, 3, 4}, 0},
-        {2, 40, HintKind::WIN, 1101, {6, 1, 4, 1}, 0},
-        {8, 27, HintKind::WIN, 11701, {5, 7, 5, 5}, 0},
-        {11, 39, HintKind::NO_WIN, 19009, {0, 0, 0, 0}, 14},
-        {2, 50, HintKind::NO_WIN, 5311, {0, 0, 0, 0}, 8},
-        {4, 1, HintKind::WIN, 15951, {7, 3, 9, 3}, 0},
-        {1, 18, HintKind::WIN, 19951, {4, 10, 6, 10}, 0},
-        {12, 6, HintKind::WIN, 2451, {4, 2, 6, 4}, 0},
-        {13, 2, HintKind::NO_WIN, 41604, {0, 0, 0, 0}, 4},
-        {6, 16, HintKind::WIN, 2101, {1, 1, 1, 3}, 0},
-        {3, 15, HintKind::WIN, 1151, {7, 8, 7, 6}, 0},
-        {6, 47, HintKind::NO_WIN, 5271, {0, 0, 0, 0}, 7},
-        {1, 38, HintKind::WIN, 62751, {5, 10, 7, 10}, 0},
-        {1, 35, HintKind::WIN, 15701, {3, 3, 5, 3}, 0},
-        {12, 1, HintKind::WIN, 2701, {10, 6, 8, 6}, 0},
-        {3, 13, HintKind::WIN, 1251, {4, 8, 6, 8}, 0},
-        {1, 81, HintKind::NO_WIN, 9716, {0, 0, 0, 0}, 9},
-        {6, 27, HintKind::WIN, 1551, {6, 8, 6, 6}, 0},
-        {11, 35, HintKind::NOT_IN_TIME, 100000, {0, 0, 0, 0}, 0},
-        {13, 3, HintKind::NO_WIN, 13412, {0, 0, 0, 0}, 4},
-        {9, 6, HintKind::WIN, 1651, {5, 7, 7, 5}, 0},
-        {5, 26, HintKind::WIN, 1601, {7, 4, 9, 2}, 0},
-        {8, 33, HintKind::WIN, 2051, {6, 4, 6, 2}, 0},
-        {8, 41, HintKind::WIN, 1651, {9, 7, 7, 9}, 0},
-        {10, 4, HintKind::WIN, 40651, {8, 9, 6, 9}, 0},
-        {1, 74, HintKind::NO_WIN, 15587, {0, 0, 0, 0}, 12},
-        {12, 19, HintKind::WIN, 1801, {9, 4, 7, 4}, 0},
-        {8, 48, HintKind::WIN, 1301, {3, 4, 3, 6}, 0},
-        {4, 49, HintKind::NO_WIN, 8700, {0, 0, 0, 0}, 9},
-        {1, 72, HintKind::NOT_IN_TIME, 100000, {0, 0, 0, 0}, 0},
-    };
     constexpr std::uint64_t LIMIT = 100'000;
     // An odd slice, so that slices end in the middle of beams, of their levels and of the
     // depth-first search.
     constexpr std::uint64_t SLICE = 997;
     std::mt19937 random(7);
-    for (const Expected& expected : table) {
+    int kinds[4] = {};
+    for (int position = 0; position < 40; ++position) {
         int number = 0, jumps = 0;
         CellGrid grid{};
         while (!RandomMidGame(random, &number, &jumps, &grid)) {
         }
-        ASSERT_EQ(number, expected.number);
-        ASSERT_EQ(jumps, expected.jumps);
         SCOPED_TRACE(testing::Message() << "pattern " << number << ", " << jumps << " jumps");
+        HintSearch::ForgetLostPositions();
+        HintSearch whole(grid, LIMIT);
+        EXPECT_TRUE(whole.Continue(UINT64_MAX));
+        HintSearch::ForgetLostPositions();
         HintSearch search(grid, LIMIT);
         std::uint64_t slices = 0;
         for (bool done = false; !done; ++slices) {
-            const std::uint64_t before = search.PositionsVisited();
+            const std::uint64_t before = search.StepsTaken();
             done = search.Continue(SLICE);
-            ASSERT_LE(search.PositionsVisited() - before, SLICE);
+            ASSERT_LE(search.StepsTaken() - before, SLICE);
         }
-        const search::HintAnswer& answer = search.Answer();
-        EXPECT_EQ(answer.kind, expected.kind);
-        EXPECT_EQ(search.PositionsSearched(), expected.searched);
-        EXPECT_EQ(answer.fewestLeft, expected.fewestLeft);
         // Every slice but the last went through all it was given.
-        EXPECT_GT(search.PositionsVisited(), (slices - 1) * SLICE);
-        if (expected.kind != HintKind::WIN) continue;
-        EXPECT_EQ(answer.jump.fromRow, expected.jump.fromRow);
-        EXPECT_EQ(answer.jump.fromColumn, expected.jump.fromColumn);
-        EXPECT_EQ(answer.jump.toRow, expected.jump.toRow);
-        EXPECT_EQ(answer.jump.toColumn, expected.jump.toColumn);
-        EXPECT_TRUE(JumpIsLegal(grid, answer.jump));
+        EXPECT_GT(search.StepsTaken(), (slices - 1) * SLICE);
+        const search::HintAnswer& answer = search.Answer();
+        ++kinds[int(answer.kind)];
+        EXPECT_EQ(answer.kind, whole.Answer().kind);
+        EXPECT_EQ(answer.reason, whole.Answer().reason);
+        EXPECT_EQ(answer.fewestLeft, whole.Answer().fewestLeft);
+        EXPECT_EQ(answer.leastLeft, whole.Answer().leastLeft);
+        EXPECT_EQ(search.PositionsVisited(), whole.PositionsVisited());
+        EXPECT_LE(search.PositionsVisited(), LIMIT);
+        if (answer.kind != HintKind::WIN) continue;
+        EXPECT_EQ(answer.jump, whole.Answer().jump);
+        ExpectWinningLine(grid, search.Line());
     }
+    // The table holds each of the three answers.
+    EXPECT_GT(kinds[int(HintKind::WIN)], 0);
+    EXPECT_GT(kinds[int(HintKind::NO_WIN)], 0);
+    EXPECT_GT(kinds[int(HintKind::NOT_IN_TIME)], 0);
+}
+
+// The fewest marbles any game from `marbles` ends with, by going through every game.
+int FewestByEveryGame(const search::PatternBoard& board, search::Cells marbles) {
+    int fewest = search::CountCells(marbles);
+    search::ForEachJump(board, marbles, [&](int direction, int from) {
+        fewest =
+            std::min(fewest, FewestByEveryGame(board, search::After(marbles, direction, from)));
+    });
+    return fewest;
+}
+
+// The islands and stranded marbles are a lower bound, never more than a game leaves: late
+// positions of random games, their every game followed. The hint says "no win" on them at
+// once, so a bound too high would be a wrong answer.
+TEST_F(HintSearchTest, TheIslandsNeverClaimMoreThanAGameLeaves) {
+    std::mt19937 random(11);
+    int cut = 0, checked = 0;
+    while (checked < 300) {
+        const int number = int(random() % PATTERN_COUNT) + 1;
+        CellGrid grid = PatternTable[number];
+        bool ended = false;
+        while (!ended && CountMarbles(grid) > 9) {
+            std::vector<Jump> legal;
+            for (int row = 1; row <= BOARD_SIZE; ++row)
+                for (int column = 1; column <= BOARD_SIZE; ++column)
+                    for (const JumpDirection& d : JUMP_DIRECTIONS) {
+                        const Jump jump{row, column, row + d.dr, column + d.dc};
+                        if (InPlay(jump.toRow, jump.toColumn) && JumpIsLegal(grid, jump))
+                            legal.push_back(jump);
+                    }
+            if (legal.empty())
+                ended = true;
+            else
+                MakeJump(grid, legal[random() % legal.size()]);
+        }
+        const search::PatternBoard board(grid);
+        const search::Islands islands(board);
+        const int bound = islands.Bound(board.start);
+        const int fewest = FewestByEveryGame(board, board.start);
+        SCOPED_TRACE(search::Marks(board, board.start));
+        ASSERT_LE(bound, fewest);
+        ASSERT_GE(bound, 1);
+        cut += bound >= 2;
+        ++checked;
+    }
+    // Random games strand marbles often: the bound is no mere 1.
+    EXPECT_GT(cut, 30);
 }
 
 // The widest beam on the patterns with the most jumps a position: tens of thousands of
@@ -308,7 +388,7 @@ TEST_F(HintSearchTest, TheWidestBeamGoesInStepsToTheSameEnding) {
 TEST_F(HintSearchTest, TheFirstSliceStopsWithinItsCount) {
     HintSearch search(PatternTable[FULL_BOARD], GAME_LIMIT);
     EXPECT_FALSE(search.Continue(HINT_POSITIONS_A_SLICE));
-    EXPECT_EQ(search.PositionsVisited(), HINT_POSITIONS_A_SLICE);
+    EXPECT_EQ(search.StepsTaken(), HINT_POSITIONS_A_SLICE);
     while (!search.Continue(HINT_POSITIONS_A_SLICE)) {
     }
     EXPECT_EQ(search.Answer().kind, HintKind::WIN);
