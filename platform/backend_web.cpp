@@ -132,8 +132,10 @@ public:
             lastTurn_ = RealNow();
             if (TakeInput(event)) return true;
             if (deadline != NO_DEADLINE && lastTurn_ >= deadline) {
-                // The page woke us past the deadline: what fell due meanwhile is missed time.
-                wokeLateAt_ = std::max(wokeLateAt_, lastTurn_);
+                // Woken well past the deadline, the page held us back: what fell due
+                // meanwhile is missed time.
+                if (lastTurn_ - deadline >= LATE_WAKE_MS)
+                    wokeLateAt_ = std::max(wokeLateAt_, lastTurn_);
                 CatchUp(deadline, lastTurn_);
                 return false;
             }
@@ -208,7 +210,10 @@ private:
     // When the page last had a turn: its events handled, its frame painted.
     static constexpr std::uint64_t PAGE_TURN_MS = 8;
     std::uint64_t lastTurn_ = RealNow();
-    // When the page last woke us past a deadline: deadlines up to then are caught up one by one.
+    // A page's timer fires a few milliseconds late as a rule (clamped, or after a frame);
+    // this late, the page was held back (a hidden tab, a busy page).
+    static constexpr std::uint64_t LATE_WAKE_MS = 100;
+    // When the page last woke us that late: deadlines up to then are caught up one by one.
     std::uint64_t wokeLateAt_ = 0;
 };
 
