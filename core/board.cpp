@@ -39,9 +39,18 @@ void PaintBoard() {
             code = code == CELL_MARBLE || code == CELL_SELECTED ? CELL_EMPTY : CELL_MARBLE;
         }
     }
+    PictureIdGrid pictures{};
+    for (int row = 1; row <= BOARD_SIZE; ++row)
+        for (int column = 1; column <= BOARD_SIZE; ++column)
+            pictures[row][column] = PictureOf(shown[row][column]);
+    // After the blink, Hint's marks: its marble as if picked, and the hole aglow.
+    if (const std::optional<Jump>& marked = gameRecords.jumpMarked) {
+        pictures[marked->fromRow][marked->fromColumn] = gameOptions.selectedMarbleBitmapId;
+        pictures[marked->toRow][marked->toColumn] = IDB_HINT_HOLE;
+    }
     for (int row = 1; row <= BOARD_SIZE; ++row) {
         for (int column = 1; column <= BOARD_SIZE; ++column) {
-            const int bitmapId = PictureOf(shown[row][column]);
+            const int bitmapId = pictures[row][column];
             if (ShownPictures[row][column] == bitmapId) continue;
             SetCellPicture(CellControlTable[row][column], bitmapId);
             ShownPictures[row][column] = bitmapId;

@@ -73,6 +73,8 @@ struct GameRecords {
     HintRecords hint;
     // While Hint blinks: the jump whose two cells show it made, for the painter to draw.
     std::optional<Jump> jumpShownMade;
+    // After Hint's answer, until the next tap or key: the jump whose marble and hole are marked.
+    std::optional<Jump> jumpMarked;
     BestTimes bestTimes;
     PendingOptions pendingOptions;
 };

@@ -1,4 +1,5 @@
-// Hint in slices on a timer, so that the clock and taps go on, and its blinking.
+// Hint in slices on a timer, so that the clock and taps go on; its blinking, its marks and
+// its words.
 #include "core/hint.h"
 
 #include <memory>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr std::uint32_t SLICE_DELAY_MS = 1;
-// Twice on and off.
+// Twice the jump made and the marks, a quarter of a second each; then the marks stay.
 constexpr std::uint32_t BLINK_PERIOD_MS = 250;
 constexpr int BLINK_PHASES = 4;
 
@@ -34,9 +35,10 @@ bool BoardIsPatternStart() {
 }
 
 void Answer(Window window, const search::HintAnswer& answer) {
+    UpdateBar();
     switch (answer.kind) {
         case search::HintKind::WIN:
-            SetButtonBarText("A win is still possible", BestText());
+            SetButtonBarText(JumpInWords(answer.jump), BestText());
             Hint().blinkJump = answer.jump;
             Hint().blinkPhase = 0;
             SetTimer(window, HINT_BLINK_TIMER, BLINK_PERIOD_MS);
@@ -55,25 +57,42 @@ void Answer(Window window, const search::HintAnswer& answer) {
     }
 }
 
-// Phase 0 shows the board; an odd phase shows the blinking jump made.
+// An odd phase shows the jump made; an even one (and the end, phase 0) the marks.
 void ShowBlinkPhase(int phase) {
     Hint().blinkPhase = phase;
-    gameRecords.jumpShownMade =
-        phase % 2 == 1 ? std::optional<Jump>(Hint().blinkJump) : std::nullopt;
+    const bool made = phase % 2 == 1;
+    gameRecords.jumpShownMade = made ? std::optional<Jump>(Hint().blinkJump) : std::nullopt;
+    gameRecords.jumpMarked = made ? std::nullopt : std::optional<Jump>(Hint().blinkJump);
     PaintBoard();
 }
 
-void StopBlinking(Window window) {
-    if (Hint().blinkPhase == 0) return;
-    KillTimer(window, HINT_BLINK_TIMER);
-    ShowBlinkPhase(0);
+const char* DirectionWord(int rowStep, int columnStep) {
+    static constexpr const char* WORDS[3][3] = {
+        {"up-left", "up", "up-right"},
+        {"left", "", "right"},
+        {"down-left", "down", "down-right"},
+    };
+    return WORDS[rowStep + 1][columnStep + 1];
 }
 
 }  // namespace
 
+std::string JumpInWords(const Jump& jump) {
+    const int rowStep = (jump.toRow - jump.fromRow) / 2;
+    const int columnStep = (jump.toColumn - jump.fromColumn) / 2;
+    std::string words = "Row " + std::to_string(jump.fromRow) + ", column " +
+                        std::to_string(jump.fromColumn) + " jumps " +
+                        DirectionWord(rowStep, columnStep);
+    // A diagonal's hole needs both its row and column, which would take the bar a third
+    // line: its direction and the hole marked on the board say where it lands.
+    if (columnStep == 0) words += " to row " + std::to_string(jump.toRow);
+    if (rowStep == 0) words += " to column " + std::to_string(jump.toColumn);
+    return words;
+}
+
 void StartHint(Window window) {
     if (!gameState.gameInProgress || Hint().search) return;
-    StopBlinking(window);
+    DropHintMarks();
     // "A new best time!" gives way to the hint now; its timer must not wipe the hint's words.
     KillTimer(window, NEW_BEST_TIMER);
     const int pattern = gameOptions.patternNumber;
@@ -81,6 +100,7 @@ void StartHint(Window window) {
     Hint().search = std::make_unique<search::HintSearch>(Board, HINT_POSITION_LIMIT, fewest);
     SetButtonBarText("Looking for a win...", BestText());
     SetTimer(window, HINT_SEARCH_TIMER, SLICE_DELAY_MS);
+    UpdateBar();
 }
 
 bool HintTimer(Window window, std::uint32_t timerId) {
@@ -115,11 +135,24 @@ bool HintTimer(Window window, std::uint32_t timerId) {
     return true;
 }
 
+bool HintSearching() {
+    return Hint().search != nullptr;
+}
+
+void DropHintMarks() {
+    if (uiHandles.mainWindow != Window::NONE) KillTimer(uiHandles.mainWindow, HINT_BLINK_TIMER);
+    Hint().blinkPhase = 0;
+    if (!gameRecords.jumpShownMade && !gameRecords.jumpMarked) return;
+    gameRecords.jumpShownMade.reset();
+    gameRecords.jumpMarked.reset();
+    PaintBoard();
+}
+
 void ForgetHint() {
-    if (uiHandles.mainWindow != Window::NONE) {
-        StopBlinking(uiHandles.mainWindow);
-        KillTimer(uiHandles.mainWindow, HINT_SEARCH_TIMER);
-    }
+    DropHintMarks();
+    if (uiHandles.mainWindow != Window::NONE) KillTimer(uiHandles.mainWindow, HINT_SEARCH_TIMER);
+    const bool searching = HintSearching();
     Hint().search.reset();
     ShowBestTime();
+    if (searching) UpdateBar();
 }

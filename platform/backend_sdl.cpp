@@ -524,9 +524,13 @@ bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY, 
     if (width <= 0 || height <= 0) return false;
     const float pixelX = windowX * float(target->w) / float(width);
     const float pixelY = windowY * float(target->h) / float(height);
-    // The surround is not the screen: presses and releases there are dropped.
+    // The surround is not the screen: presses there are dropped, and a release there is one
+    // off the frame (a button of the bar held down lets go).
     int x = 0, y = 0;
-    if (!ScreenPointAt(PlaceScreen(target->w, target->h), pixelX, pixelY, &x, &y)) return false;
+    if (!ScreenPointAt(PlaceScreen(target->w, target->h), pixelX, pixelY, &x, &y)) {
+        if (kind != InputEvent::RELEASE) return false;
+        x = y = -1;
+    }
     *event = InputEvent{kind, x, y};
     return true;
 }

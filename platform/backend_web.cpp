@@ -131,21 +131,29 @@ public:
                     lastTurn_ = RealNow();
                     if (TakeInput(event)) return true;
                 }
-                CatchUp(deadline);
+                CatchUp(deadline, RealNow());
                 return false;
             }
             clock_ = std::max(clock_, real);
             web_wait_for_input(deadline == NO_DEADLINE ? -1.0 : double(deadline - real));
             lastTurn_ = RealNow();
             if (TakeInput(event)) return true;
-            if (deadline != NO_DEADLINE && RealNow() >= deadline) {
-                CatchUp(deadline);
+            if (deadline != NO_DEADLINE && lastTurn_ >= deadline) {
+                // Woken well past the deadline, the page held us back: what fell due
+                // meanwhile is missed time.
+                if (lastTurn_ - deadline >= LATE_WAKE_MS)
+                    wokeLateAt_ = std::max(wokeLateAt_, lastTurn_);
+                CatchUp(deadline, lastTurn_);
                 return false;
             }
         }
     }
 
-    std::uint64_t Now() override { return clock_; }
+    // Real time, but while deadlines that fell due during a late wake are caught up.
+    std::uint64_t Now() override {
+        if (clock_ >= wokeLateAt_) clock_ = std::max(clock_, RealNow());
+        return clock_;
+    }
 
     void PlaySound(const SoundClip& clip) override {
         web_play_sound(clip.id, clip.rate, clip.channels, clip.bitsPerSample, clip.data.data(),
@@ -197,9 +205,15 @@ private:
     // A browser lets a hidden tab's timers fire late, up to a minute late. A player
     // expects the game clock to go on counting real seconds meanwhile, as it does on the
     // desktop when the window is covered; the platform, for its part, merges ticks that
-    // fell due together. So the clock the platform reads steps to each deadline in turn
-    // and every second missed still arrives as its own tick, at once.
-    void CatchUp(std::uint64_t deadline) { clock_ = std::max(clock_, deadline); }
+    // fell due together. So for deadlines that fell due while the page kept us waiting, the
+    // clock the platform reads steps to each deadline in turn and every second missed still
+    // arrives as its own tick, at once. Time the game itself spent working (a hint's search,
+    // slice after slice) is no missed time: there the clock is real time, so that a timer set
+    // then (the hint's blink, when the last slice answers) lasts its whole period instead of
+    // falling due at once behind a clock that lags by the length of the search.
+    void CatchUp(std::uint64_t deadline, std::uint64_t real) {
+        clock_ = std::max(clock_, deadline <= wokeLateAt_ ? deadline : real);
+    }
 
     Canvas shown_;
     std::vector<std::uint8_t> rgba_;
@@ -209,6 +223,11 @@ private:
     // When the page last had a turn: its events handled, its frame painted.
     static constexpr std::uint64_t PAGE_TURN_MS = 8;
     std::uint64_t lastTurn_ = RealNow();
+    // A page's timer fires a few milliseconds late as a rule (clamped, or after a frame);
+    // this late, the page was held back (a hidden tab, a busy page).
+    static constexpr std::uint64_t LATE_WAKE_MS = 100;
+    // When the page last woke us that late: deadlines up to then are caught up one by one.
+    std::uint64_t wokeLateAt_ = 0;
 };
 
 }  // namespace

@@ -14,8 +14,15 @@ constexpr Rect BUTTON_BAR{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
 
 // Draws the bar into the frame, inside `clip`.
 void DrawButtonBar(Canvas& frame, const Rect& clip);
-// A tap at frame coordinates: true when it fell on the bar (which then posts its command).
+// The pointer going down at frame coordinates: true when it fell on the bar. On a button that
+// can act, the button shows pressed until the pointer lifts.
 bool ButtonBarTap(int x, int y);
+// The pointer lifting: true when it held a bar button down, which then posts its command if
+// the pointer is still inside it.
+bool ButtonBarRelease(int x, int y);
+// Before composing: the bar is drawn again when whether its buttons can act changed (a dialog
+// or a menu opened or closed over the window they speak to).
+void FollowButtonBar();
 // A key from the back end: true when it is one of the bar's buttons' and the bar took it.
 bool ButtonBarKey(const InputEvent& event);
 // The bar's two texts, of which it shows one.

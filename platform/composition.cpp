@@ -106,6 +106,7 @@ bool OpenScreen() {
     LoopHooks hooks;
     hooks.shellTap = ShellTap;
     hooks.barTap = ButtonBarTap;
+    hooks.barRelease = ButtonBarRelease;
     hooks.barKey = ButtonBarKey;
     hooks.tapped = TapMovesFocus;
     hooks.key = HandleKeyInput;
@@ -118,6 +119,7 @@ bool OpenScreen() {
 
 void ComposeScreen() {
     State& s = S();
+    FollowButtonBar();
     const std::vector<Rect> areas = TakeDirtyAreas();
     // An area may reach from the screen into the bar under it: each part is drawn by its own.
     for (const Rect& area : areas) {

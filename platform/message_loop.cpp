@@ -144,6 +144,7 @@ void HandleInput(const InputEvent& event) {
             return;
         }
         case InputEvent::RELEASE:
+            if (hooks.barRelease && hooks.barRelease(event.x, event.y)) return;
             PointerReleased(event.x, event.y);
             return;
         case InputEvent::QUIT:

@@ -16,6 +16,8 @@ struct LoopHooks {
     void (*tapped)(Window window) = nullptr;
     // A tap below the screen, on the button bar; true when the bar took it.
     bool (*barTap)(int x, int y) = nullptr;
+    // The pointer lifting, for a button of the bar held down; true when the bar took it.
+    bool (*barRelease)(int x, int y) = nullptr;
     // A key the button bar takes before the keyboard sees it; true when it did.
     bool (*barKey)(const InputEvent& event) = nullptr;
     // A key from the back end (down, up, or all released).

@@ -115,6 +115,10 @@ void CloseMenu() {
     MarkScreenDirty();
 }
 
+bool MenuOpen() {
+    return S().openButton >= 0;
+}
+
 namespace {
 
 void ChooseMenuItem(const MenuItemData& item) {

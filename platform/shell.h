@@ -26,6 +26,8 @@ Window ShellMenuBar();
 // Height of a menu row, the question box's caption too.
 int MenuItemHeight();
 void CloseMenu();
+// Whether a drop-down menu of the menu bar is open.
+bool MenuOpen();
 // A window is going away: the shell and the controls drop what they held of it.
 void ShellForgetWindow(Window window);
 void ResetShell();

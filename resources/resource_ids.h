@@ -33,6 +33,8 @@
 #define IDB_SELECTED_BROWN 137
 #define IDB_SELECTED_PURPLE 139
 #define IDB_SELECTED_RED 141
+// The hole Hint marks for the jump it found (the same in every colour set).
+#define IDB_HINT_HOLE 160
 
 // Pattern previews, named by pattern.
 #define IDB_PREVIEW_FULL_BOARD 144

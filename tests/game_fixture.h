@@ -125,7 +125,8 @@ protected:
         }
         return marks;
     }
-    // The cell pictures as marks in the current colour set; '?' for any other picture.
+    // The cell pictures as marks in the current colour set, '@' for the hole Hint marks; '?'
+    // for any other picture.
     std::string PictureMarks() {
         std::string marks;
         for (int row = 1; row <= BOARD_SIZE; ++row) {
@@ -136,6 +137,7 @@ protected:
                          : id == gameOptions.emptyHoleBitmapId      ? 'o'
                          : id == gameOptions.marbleBitmapId         ? 'X'
                          : id == gameOptions.selectedMarbleBitmapId ? '*'
+                         : id == IDB_HINT_HOLE                      ? '@'
                                                                     : '?';
             }
         }

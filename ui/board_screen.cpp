@@ -1,11 +1,12 @@
 // The board screen's procedure: full-screen layout, cell taps to the rules, clock ticks,
-// and the keyboard's cursor over the cells.
+// and the keyboard's cursor over the cells. A tap or key on the board ends Hint's marks.
 #include "ui/board_screen.h"
 
 #include <algorithm>
 
 #include "core/clock.h"
 #include "core/game_records.h"
+#include "core/hint.h"
 #include "core/moves.h"
 #include "resources/resource_ids.h"
 
@@ -63,10 +64,14 @@ LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LPa
                 EndDialog(dialog, 1);
                 return 1;
             }
-            if (const auto cell = CellFromControlId(id)) HandleCellTap(cell->row, cell->column);
+            if (const auto cell = CellFromControlId(id)) {
+                DropHintMarks();
+                HandleCellTap(cell->row, cell->column);
+            }
             return 0;
         }
         case MSG_KEY_DOWN:
+            DropHintMarks();
             return MoveCursor(dialog, int(wParam)) ? 1 : 0;
         case MSG_TIMER:
             if (const auto text = ClockTick()) SetDialogItemText(dialog, IDC_ELAPSED, *text);

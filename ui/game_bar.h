@@ -3,5 +3,5 @@
 #pragma once
 
 // Hands the bar the buttons as the game stands now, their commands going to the main window.
-// Nothing while the splash shows: the bar does nothing until it ends.
+// None while the splash shows: the bar is then only more of the splash to tap.
 void ShowGameBar();

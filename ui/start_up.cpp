@@ -73,6 +73,7 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
                                                  uiHandles.mainWindow, BoardScreenProc, 0);
     SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);
+    ShowGameBar();
 
     ShellWindowCall(uiHandles.mainWindow, SHELL_TO_FRONT);
     ShowWindow(uiHandles.mainWindow, showCommand);

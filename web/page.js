@@ -275,10 +275,15 @@
     status.lastTapAt = event.timeStamp;
     queue({ kind: TAP, ...point });
   });
+  // Lifted off the frame (or taken away by the browser): a release off it, so that a bar
+  // button held down lets go.
+  const OFF_FRAME = { x: -1, y: -1 };
   canvas.addEventListener('pointerup', (event) => {
     if (!event.isPrimary) return;
-    const point = screenPoint(event);
-    if (point) queue({ kind: RELEASE, ...point });
+    queue({ kind: RELEASE, ...(screenPoint(event) || OFF_FRAME) });
+  });
+  canvas.addEventListener('pointercancel', (event) => {
+    if (event.isPrimary) queue({ kind: RELEASE, ...OFF_FRAME });
   });
   for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
     document.addEventListener(name, (event) => event.preventDefault());

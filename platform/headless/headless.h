@@ -40,8 +40,11 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // A tap at screen coordinates (0..239, 0..319).
+    // A tap at screen coordinates (0..239, 0..319, the bar's rows below): pressed and lifted.
     void Tap(int x, int y);
+    // The pointer alone going down, or lifting (off the frame at negative coordinates).
+    void PointerDown(int x, int y);
+    void PointerUp(int x, int y);
     // The pointer pressed at one screen point, slid and lifted at another.
     void Drag(int fromX, int fromY, int toX, int toY);
     // A key pressed and released (KEY_* of platform.h) with the modifiers held

@@ -71,6 +71,15 @@ Session::~Session() {
 
 void Session::Tap(int x, int y) {
     state_->Deliver(InputEvent{InputEvent::TAP, x, y});
+    state_->Deliver(InputEvent{InputEvent::RELEASE, x, y});
+}
+
+void Session::PointerDown(int x, int y) {
+    state_->Deliver(InputEvent{InputEvent::TAP, x, y});
+}
+
+void Session::PointerUp(int x, int y) {
+    state_->Deliver(InputEvent{InputEvent::RELEASE, x, y});
 }
 
 void Session::Drag(int fromX, int fromY, int toX, int toY) {

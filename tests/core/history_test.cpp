@@ -105,7 +105,7 @@ protected:
             session().Tap(HINT_X, BAR_Y);
             for (int i = 0; i < 200 && headless::ButtonBarText() == "Looking for a win..."; ++i)
                 session().Advance(10);
-            ASSERT_EQ(headless::ButtonBarText(), "A win is still possible");
+            ASSERT_EQ(headless::ButtonBarText().rfind("Row ", 0), 0u) << "a win's first jump";
             ASSERT_NE(PictureMarks(), BoardMarks()) << "the hint's jump blinks";
             return;
         }

@@ -53,7 +53,8 @@ TEST(ScreenPlacement, TheSharedCases) {
 // The middle of every frame pixel (the bar's too), as the window shows it, leads back to
 // that pixel, and the surround's first pixels to none.
 TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
-    for (const auto& [width, height] : {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
+    for (const auto& [width, height] :
+         {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const ScreenPlacement place = PlaceScreen(width, height);
         const float across = float(place.width) / SCREEN_WIDTH;
@@ -67,7 +68,8 @@ TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
             ASSERT_EQ(y, i);
         }
         EXPECT_FALSE(ScreenPointAt(place, float(place.left) - 0.5f, float(place.top), &x, &y));
-        EXPECT_FALSE(ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
+        EXPECT_FALSE(
+            ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
         EXPECT_TRUE(ScreenPointAt(place, float(place.left), float(place.top), &x, &y));
         EXPECT_EQ(x, 0);
     }
@@ -195,15 +197,16 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
         int blended = 0;
         bool lastBlended = false;
         for (int i = 0; i < length; ++i) {
-            const std::uint32_t pixel =
-                across ? window.At(place.left + i, 300) : window.At(place.left + 200, place.top + i);
+            const std::uint32_t pixel = across ? window.At(place.left + i, 300)
+                                               : window.At(place.left + 200, place.top + i);
             ASSERT_NE(pixel, surround) << "at " << i;
             const bool blend = pixel != RED && pixel != BLUE;
             ASSERT_FALSE(blend && lastBlended) << "two blended pixels side by side at " << i;
             blended += blend;
             lastBlended = blend;
         }
-        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2) << "one blended pixel an edge";
+        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2)
+            << "one blended pixel an edge";
         // The middle of each pixel shows it, near enough: any blend there is slight. (The
         // device pixel under a middle may have its centre 0.37 device pixels from an edge at
         // this size: up to about 8 % of the neighbour's colour.)
@@ -229,13 +232,16 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
             ASSERT_EQ(event.y, i);
         }
     }
-    sdl_testing::PushClick(place.left - 1, 300, false);  // lifted over the surround
+    // Lifted over the surround: a release off the frame, which lets a held bar button go.
+    sdl_testing::PushClick(place.left - 1, 300, false);
     sdl_testing::PushTouch(0.5f, 0.5f, false);
-    InputEvent event;
-    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
-    EXPECT_EQ(event.kind, InputEvent::RELEASE);
-    EXPECT_EQ(event.x, SCREEN_WIDTH / 2);
-    EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
+    for (const int at : {-1, 0}) {
+        InputEvent event;
+        ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+        EXPECT_EQ(event.kind, InputEvent::RELEASE);
+        EXPECT_EQ(event.x, at < 0 ? -1 : SCREEN_WIDTH / 2);
+        EXPECT_EQ(event.y, at < 0 ? -1 : FRAME_HEIGHT / 2);
+    }
 }
 
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {

@@ -51,10 +51,15 @@ TEST(HeadlessSession, TapsArriveInOrderAtScreenCoordinates) {
     headless::Session session([&] { return RecordingProgram(&seen); });
     session.Tap(0, 0);
     session.Tap(239, 319);
-    ASSERT_EQ(seen.inputs.size(), 2u);
+    // Each tap is the pointer pressed and lifted at its point.
+    ASSERT_EQ(seen.inputs.size(), 4u);
     EXPECT_EQ(seen.inputs[0].kind, InputEvent::TAP);
-    EXPECT_EQ(seen.inputs[1].x, 239);
-    EXPECT_EQ(seen.inputs[1].y, 319);
+    EXPECT_EQ(seen.inputs[1].kind, InputEvent::RELEASE);
+    EXPECT_EQ(seen.inputs[2].kind, InputEvent::TAP);
+    EXPECT_EQ(seen.inputs[2].x, 239);
+    EXPECT_EQ(seen.inputs[2].y, 319);
+    EXPECT_EQ(seen.inputs[3].kind, InputEvent::RELEASE);
+    EXPECT_EQ(seen.inputs[3].y, 319);
     EXPECT_TRUE(seen.timeouts.empty()) << "the clock moves only when the test moves it";
 }
 
@@ -107,11 +112,11 @@ TEST(HeadlessSession, CallRunsOnTheProgramThreadAndMayRunANestedLoop) {
         nestedDone = true;
     });
     EXPECT_FALSE(nestedDone);
-    session.Tap(5, 6);
+    session.PointerDown(5, 6);
     EXPECT_TRUE(nestedGotTap);
     EXPECT_TRUE(nestedDone);
     EXPECT_TRUE(seen.inputs.empty());
-    session.Tap(7, 8);
+    session.PointerDown(7, 8);
     EXPECT_EQ(seen.inputs.size(), 1u);
 }
 

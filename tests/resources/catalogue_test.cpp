@@ -74,6 +74,7 @@ const std::vector<Entry> CATALOGUE = {
     Tile(137),
     Tile(139),
     Tile(141),
+    Tile(160),
     Preview(144),
     Preview(145),
     Preview(163),

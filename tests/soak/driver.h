@@ -18,7 +18,8 @@ namespace soak {
 
 // The bar's answers to a hint, and its line after a win, as the player reads them.
 constexpr const char* HINT_SEARCHING = "Looking for a win...";
-constexpr const char* HINT_WIN = "A win is still possible";
+// A win's answer is its first jump in words: "Row 7, column 6 jumps up to row 5".
+constexpr const char* HINT_WIN = "Row ";
 constexpr const char* HINT_NO_WIN = "No win from here";
 constexpr const char* HINT_NOT_IN_TIME = "No win found in time";
 constexpr const char* NEW_BEST = "A new best time!";
@@ -143,7 +144,7 @@ public:
         if (FramePoint(qx, qy, &toX, &toY))
             session_->Drag(x, y, toX, toY);
         else
-            session_->Tap(x, y);  // lifted in the surround: only the press arrives
+            session_->Drag(x, y, -1, -1);  // lifted in the surround: off the frame
     }
 
     // A press on a point of `target` (frame pixels) through the window, or a drag from one

@@ -1,5 +1,5 @@
 // The button bar under the screen, driven by taps and keys: which buttons work when, Undo in
-// the middle of a game and after an ending, Hint's answers and its blinking, a game won by
+// the middle of a game and after an ending, Hint's answers and its marks, a game won by
 // Hint alone, the run's best time, and the screen above the bar untouched by it.
 #include <functional>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "core/history.h"
 #include "core/rules.h"
+#include "platform/shell.h"
 #include "tests/pattern_endings.h"
 #include "tests/ui/screens_fixture.h"
 
@@ -161,19 +162,19 @@ TEST_F(ButtonBarTest, AfterALossUndoRunsTheGameAgainWithItsClockGoingOn) {
 TEST_F(ButtonBarTest, HintAnswersAndBlinksTheJumpItFound) {
     StartGameOn(DIAMOND_INDEX);
     const std::string before = PictureMarks();
-    EXPECT_EQ(AskHint(), "A win is still possible");
-    // The marble to move and the hole to jump into blink twice: two cells differ, then none.
+    EXPECT_EQ(AskHint().rfind("Row ", 0), 0u) << "a win's first jump in words";
+    // The marble to move and the hole to jump into blink, then stay marked
+    // (tests/ui/hint_marks_test.cpp holds each phase).
     auto differing = [&] {
         const std::string shown = PictureMarks();
         int cells = 0;
         for (std::size_t i = 0; i < before.size(); ++i) cells += before[i] != shown[i];
         return cells;
     };
-    for (const int expected : {2, 0, 2, 0, 0}) {
-        EXPECT_EQ(differing(), expected);
+    for (int phase = 0; phase < 6; ++phase) {
+        EXPECT_EQ(differing(), 2);
         session().Advance(250);
     }
-    EXPECT_EQ(PictureMarks(), before);
 
     // The three patterns that cannot be won answer at their start, with how few can remain.
     struct Case {
@@ -225,7 +226,7 @@ TEST_F(ButtonBarTest, AGameFollowingHintAloneIsWonAndItsTimeIsTheBest) {
         EXPECT_EQ(headless::ButtonBarText(), "");
         while (gameState.gameInProgress) {
             const std::string board = BoardMarks();
-            ASSERT_EQ(AskHint(gameState.piecesLeft % 2 == 0), "A win is still possible")
+            ASSERT_EQ(AskHint(gameState.piecesLeft % 2 == 0).rfind("Row ", 0), 0u)
                 << gameState.piecesLeft << " left";
             // The first blink shows the jump made: the marble's cell empty, the hole's full.
             const std::string shown = PictureMarks();
@@ -305,7 +306,7 @@ TEST_F(ButtonBarTest, AHintAskedWhileANewBestShowsKeepsItsWords) {
     session().Advance(3100);  // past the note's 3 s
     EXPECT_NE(headless::ButtonBarText(), "");
     EXPECT_NE(headless::ButtonBarText().rfind("Best ", 0), 0u) << headless::ButtonBarText();
-    EXPECT_EQ(AskHint(true), "A win is still possible");
+    EXPECT_EQ(AskHint(true).rfind("Row ", 0), 0u);
 }
 
 // Undo works while there is a jump to take back, Redo while there is one taken back, Hint
@@ -369,7 +370,7 @@ TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
     TapUndo();
     EXPECT_TRUE(gameState.gameInProgress);
     EXPECT_FALSE(Greyed(HINT_X));
-    EXPECT_EQ(AskHint(true), "A win is still possible");
+    EXPECT_EQ(AskHint(true).rfind("Row ", 0), 0u);
 
     // New Game leaves nothing to take back again.
     GameMenu(NEW_GAME_ITEM_Y);
@@ -378,11 +379,7 @@ TEST_F(ButtonBarTest, AButtonWorksOnlyWhileTheGameAllowsIt) {
     undoPresses();
 }
 
-TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndTapsOnItNeverReachIt) {
-    // During the splash the bar does nothing: a tap on it does not end the splash.
-    TapUndo();
-    TapHint();
-    EXPECT_TRUE(gameState.splashShowing);
+TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndATapOnItEndsTheSplash) {
     const std::vector<std::uint32_t> frame = session().Frame();
     ASSERT_EQ(frame.size(), std::size_t(240) * (320 + 24));
     EXPECT_EQ(session().Screen().size(), std::size_t(240) * 320);
@@ -390,6 +387,93 @@ TEST_F(ButtonBarTest, TheBarStandsUnderTheScreenAndTapsOnItNeverReachIt) {
     const std::vector<std::uint32_t> screen = session().Screen();
     EXPECT_TRUE(std::equal(screen.begin(), screen.end(), frame.begin()));
     EXPECT_EQ(session().Pixel(120, 340), 0xD4D0C8u);
+    // During the splash the bar holds no buttons: a tap there ends it, as a tap anywhere does.
+    ASSERT_TRUE(gameState.splashShowing);
+    TapUndo();
+    EXPECT_FALSE(gameState.splashShowing);
+    EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_TRUE(Greyed(HINT_X));  // no game yet
+}
+
+// Over an open menu, list or dialog the bar's buttons are grey and do nothing: a tap on the
+// bar only closes the menu, and the bar's keys are the menu's or the dialog's.
+TEST_F(ButtonBarTest, AMenuOrDialogOverTheGameTakesTheBarsTapsAndKeys) {
+    StartGameOn(DIAMOND_INDEX);
+    Jump(test_data::PatternEnding(DIAMOND).front());
+    ASSERT_FALSE(Greyed(UNDO_X));
+    ASSERT_FALSE(Greyed(HINT_X));
+    auto nothingHappened = [&] {
+        EXPECT_EQ(PiecesLeftText(), "38");
+        EXPECT_EQ(headless::ButtonBarText(), "");
+    };
+    // The Game menu, opened by a tap: the buttons grey, and a tap on Undo closes the menu alone.
+    session().Tap(GAME_BUTTON_X, MENU_BAR_Y);
+    ASSERT_TRUE(MenuOpen());
+    EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_TRUE(Greyed(HINT_X));
+    TapUndo();
+    EXPECT_FALSE(MenuOpen());
+    nothingHappened();
+    EXPECT_FALSE(Greyed(UNDO_X));
+    // Opened by its key: U and H are the menu's, which has nothing for them; Escape closes it.
+    session().Key(KEY_F10);
+    ASSERT_TRUE(MenuOpen());
+    session().Key('U');
+    session().Key('H');
+    session().Advance(50);
+    EXPECT_TRUE(MenuOpen());
+    nothingHappened();
+    session().Key(KEY_ESCAPE);
+    EXPECT_FALSE(MenuOpen());
+    // The Options dialog: grey too, and its keys are the dialog's.
+    GameMenu(OPTIONS_ITEM_Y);
+    EXPECT_TRUE(Greyed(UNDO_X));
+    EXPECT_TRUE(Greyed(HINT_X));
+    session().Key('U');
+    session().Key('H');
+    TapUndo();
+    TapHint();
+    session().Advance(50);
+    nothingHappened();
+    PressOk();
+    EXPECT_FALSE(Greyed(UNDO_X));
+    session().Key('U');
+    EXPECT_EQ(PiecesLeftText(), "39");
+}
+
+// A bar button shows pressed while the pointer holds it and acts when it lifts inside; slid
+// off first (onto another button, or off the window), it does nothing.
+TEST_F(ButtonBarTest, AButtonActsWhenLiftedInsideIt) {
+    StartGameOn(DIAMOND_INDEX);
+    Jump(test_data::PatternEnding(DIAMOND).front());
+    ASSERT_EQ(PiecesLeftText(), "38");
+    // Just inside the button's frame: white on a raised face, grey on a pressed one.
+    const int bevelX = 4, bevelY = SCREEN_HEIGHT + 4;
+    ASSERT_EQ(session().Pixel(bevelX, bevelY), 0xFFFFFFu);
+    struct Case {
+        const char* what;
+        int liftX, liftY;
+        const char* piecesAfter;
+    };
+    for (const Case c :
+         {Case{"slid onto Hint", HINT_X, BAR_Y, "38"}, Case{"slid onto the board", 120, 200, "38"},
+          Case{"lifted off the window", -1, -1, "38"},
+          Case{"lifted inside", UNDO_X + 10, BAR_Y + 5, "39"}}) {
+        SCOPED_TRACE(c.what);
+        session().PointerDown(UNDO_X, BAR_Y);
+        EXPECT_EQ(session().Pixel(bevelX, bevelY), 0x808080u) << "the pressed look";
+        EXPECT_EQ(PiecesLeftText(), "38") << "acted on the press";
+        session().PointerUp(c.liftX, c.liftY);
+        session().Advance(50);
+        EXPECT_EQ(session().Pixel(bevelX, bevelY), 0xFFFFFFu);
+        EXPECT_EQ(PiecesLeftText(), c.piecesAfter);
+        EXPECT_EQ(headless::ButtonBarText(), "") << "Hint ran";
+    }
+    // A button that can do nothing does not even look pressed.
+    ASSERT_TRUE(Greyed(UNDO_X));
+    session().PointerDown(UNDO_X, BAR_Y);
+    EXPECT_EQ(session().Pixel(bevelX, bevelY), 0xFFFFFFu);
+    session().PointerUp(UNDO_X, BAR_Y);
 }
 
 }  // namespace

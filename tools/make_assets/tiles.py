@@ -106,6 +106,22 @@ def empty_hole_rgb():
     return _frame(np.round(_downsample(rgb)))
 
 
+# The hole Hint marks: a warm glow around the socket, bright against the grey board and
+# the marbles of every colour set, and no marble anywhere, so it cannot pass for one.
+HINT_GLOW = (255, 214, 40)
+
+def hint_hole_rgb():
+    x, y = _grid(TILE)
+    rgb = _framed_background()
+    rgb[:] = HINT_GLOW
+    _socket(rgb, x, y, with_marble=False)
+    # The hollow lit warm too, so that the hole reads as lit up, not only framed.
+    d = np.sqrt((x - TILE / 2) ** 2 + (y - TILE / 2) ** 2)
+    inner = d <= 7.6 * 0.84
+    rgb[inner] += (np.array(HINT_GLOW, np.float64) - rgb[inner]) * 0.35
+    return _frame(np.round(_downsample(rgb)))
+
+
 def marble_rgb(name):
     x, y = _grid(TILE)
     rgb = _framed_background()
@@ -151,6 +167,12 @@ def make_tiles(out_dir):
     names.update({bid: f"selected_{n}" for n, bid in SELECTED_IDS.items()})
     for bid, rgb in tiles.items():
         formats.write_bmp(out_dir / f"{names[bid]}.bmp", _map_to_palette(rgb, palette), palette, 8)
+    # A palette of its own (the tiles' fixed colours first), so that adding it left every other
+    # tile as it was.
+    hint = hint_hole_rgb()
+    hint_palette = _tile_palette([hint])
+    formats.write_bmp(out_dir / "tile_hint_hole.bmp", _map_to_palette(hint, hint_palette),
+                      hint_palette, 8)
 
 
 PREVIEW_FILES = {144: 1, 145: 2, 163: 3, 183: 4, 184: 5, 185: 6, 189: 7, 190: 8, 188: 9,
