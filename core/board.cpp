@@ -39,9 +39,14 @@ void PaintBoard() {
             code = code == CELL_MARBLE || code == CELL_SELECTED ? CELL_EMPTY : CELL_MARBLE;
         }
     }
+    // While a drag carries the picked marble: its cell shows it lifted, and the hole it would
+    // jump into is marked.
+    const auto& drag = gameRecords.drag;
+    if (drag) shown[drag->from.row][drag->from.column] = CELL_EMPTY;
     for (int row = 1; row <= BOARD_SIZE; ++row) {
         for (int column = 1; column <= BOARD_SIZE; ++column) {
-            const int bitmapId = PictureOf(shown[row][column]);
+            const bool dropHole = drag && drag->hole == CellPosition{row, column};
+            const int bitmapId = dropHole ? IDB_DROP_HOLE : PictureOf(shown[row][column]);
             if (ShownPictures[row][column] == bitmapId) continue;
             SetCellPicture(CellControlTable[row][column], bitmapId);
             ShownPictures[row][column] = bitmapId;

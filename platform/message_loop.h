@@ -22,6 +22,8 @@ struct LoopHooks {
     void (*key)(const InputEvent& event) = nullptr;
     // The queue ran dry while the screen has changes: compose and present them.
     void (*compose)() = nullptr;
+    // The back end laid the frame out anew: width and height of the screen with its bar.
+    void (*layout)(int frameWidth, int frameHeight) = nullptr;
 };
 void SetLoopHooks(const LoopHooks& hooks);
 

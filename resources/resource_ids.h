@@ -33,6 +33,8 @@
 #define IDB_SELECTED_BROWN 137
 #define IDB_SELECTED_PURPLE 139
 #define IDB_SELECTED_RED 141
+// The hole a dragged marble would jump into.
+#define IDB_DROP_HOLE 220
 
 // Pattern previews, named by pattern.
 #define IDB_PREVIEW_FULL_BOARD 144

@@ -74,6 +74,8 @@ const std::vector<Entry> CATALOGUE = {
     Tile(137),
     Tile(139),
     Tile(141),
+    // The hole a dragged marble would jump into.
+    Tile(220),
     Preview(144),
     Preview(145),
     Preview(163),
