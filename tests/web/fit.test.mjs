@@ -269,7 +269,7 @@ test('Exit ends the game at once: the page says so, answers nothing more, and Pl
     // Not the last frame with its menu drawn open: the screen is gone.
     assert.equal(await page.isHidden('#screen'), true);
     assert.equal(await page.evaluate(() => window.tarnovelle.ended), true);
-    await page.mouse.click(195, 400);
+    await page.mouse.click(195, 100);  // above the line and its button
     await page.keyboard.press('F10');
     assert.equal(await page.evaluate(() => window.tarnovelle.queued()), 0);
     // The one-game lock goes with the game, not only with the tab.
