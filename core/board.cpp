@@ -39,6 +39,10 @@ void PaintBoard() {
             code = code == CELL_MARBLE || code == CELL_SELECTED ? CELL_EMPTY : CELL_MARBLE;
         }
     }
+    // While a drag carries the picked marble: its cell shows it lifted, and the hole it would
+    // jump into is marked.
+    const auto& drag = gameRecords.drag;
+    if (drag) shown[drag->from.row][drag->from.column] = CELL_EMPTY;
     PictureIdGrid pictures{};
     for (int row = 1; row <= BOARD_SIZE; ++row)
         for (int column = 1; column <= BOARD_SIZE; ++column)
@@ -48,6 +52,7 @@ void PaintBoard() {
         pictures[marked->fromRow][marked->fromColumn] = gameOptions.selectedMarbleBitmapId;
         pictures[marked->toRow][marked->toColumn] = IDB_HINT_HOLE;
     }
+    if (drag && drag->hole) pictures[drag->hole->row][drag->hole->column] = IDB_DROP_HOLE;
     for (int row = 1; row <= BOARD_SIZE; ++row) {
         for (int column = 1; column <= BOARD_SIZE; ++column) {
             const int bitmapId = pictures[row][column];

@@ -77,6 +77,13 @@ struct GameRecords {
     std::optional<Jump> jumpMarked;
     BestTimes bestTimes;
     PendingOptions pendingOptions;
+    // While the picked marble is carried by a drag: the cell it left, and the hole under the
+    // pointer that would take its jump, for the painter to draw.
+    struct MarbleDrag {
+        CellPosition from;
+        std::optional<CellPosition> hole;
+    };
+    std::optional<MarbleDrag> drag;
 };
 
 // ---- The one instance, and its parts by the names the game uses -------------------------

@@ -31,6 +31,7 @@ using CellGrid = std::array<std::array<std::int32_t, FRAMED_SIZE>, FRAMED_SIZE>;
 struct CellPosition {
     int row = 0;
     int column = 0;
+    friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
 // Whether a position lies in rows and columns 1..10.

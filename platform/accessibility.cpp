@@ -274,7 +274,7 @@ void AddButtonBar(AccessibleNode* root) {
     const ButtonBarView bar = DescribeButtonBar();
     if (bar.buttons.empty() && bar.text.empty()) return;
     AccessibleNode node = Leaf(AccessibleRole::BUTTON_BAR, "bar", "Game bar",
-                               Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT});
+                               ButtonBarRect());
     for (int i = 0; i < int(bar.buttons.size()); ++i) {
         AccessibleNode button = Leaf(AccessibleRole::BUTTON, "bar-" + std::to_string(i),
                                      bar.buttons[i].label, bar.buttons[i].place);

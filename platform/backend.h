@@ -14,7 +14,9 @@
 struct InputEvent {
     // KEYS_RELEASED: the desktop window lost or regained the keyboard, so no key is held.
     // A TAP is the pointer (mouse button, finger, pen) going down; RELEASE, its lifting
-    // over the screen, ends a drag.
+    // over the screen, ends a drag (off the frame, at -1, -1); MOVE, its sliding between
+    // the two. LAYOUT: the frame was laid out anew (the page turned,
+    // say), x and y its width and height (platform/screen_fit.h).
     // The numbers are the ones web/page.js sends (tests/platform/page_codes_test.cpp holds
     // the page to them, as to the KEY_* codes of platform.h).
     enum Kind {
@@ -25,11 +27,13 @@ struct InputEvent {
         KEY_UP = 4,
         KEYS_RELEASED = 5,
         RELEASE = 6,
-        LAST_KIND = RELEASE,
+        LAYOUT = 7,
+        MOVE = 8,
+        LAST_KIND = MOVE,
     };
     Kind kind = TAP;
-    int x = 0;               // a tap's or release's frame coordinates, 0..239
-    int y = 0;               // 0..319 on the screen, 320..343 on the button bar under it
+    int x = 0;               // a tap's or release's frame coordinates: 0..239 on the screen,
+    int y = 0;               // 0..319, the button bar beside it or under it
     int key = 0;             // KEY_* of platform.h
     std::intptr_t held = 0;  // KEY_HELD_* of the modifier keys held with it
 };

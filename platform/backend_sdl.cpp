@@ -471,6 +471,14 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             return PointerAt(
                 sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputEvent::TAP : InputEvent::RELEASE,
                 float(sdlEvent.button.x) + 0.5f, float(sdlEvent.button.y) + 0.5f, event);
+        case SDL_MOUSEMOTION:
+            // Only a held button slides: a drag under way.
+            if (!(sdlEvent.motion.state & SDL_BUTTON_LMASK) ||
+                sdlEvent.motion.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
+            return PointerAt(InputEvent::MOVE, float(sdlEvent.motion.x) + 0.5f,
+                             float(sdlEvent.motion.y) + 0.5f, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int key = KeyCodeOf(sdlEvent.key.keysym.sym);
@@ -484,13 +492,16 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, InputEvent* event) {
             return true;
         }
         case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (window_ == nullptr) return false;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            return PointerAt(
-                sdlEvent.type == SDL_FINGERDOWN ? InputEvent::TAP : InputEvent::RELEASE,
-                sdlEvent.tfinger.x * float(width), sdlEvent.tfinger.y * float(height), event);
+            const InputEvent::Kind kind = sdlEvent.type == SDL_FINGERDOWN     ? InputEvent::TAP
+                                          : sdlEvent.type == SDL_FINGERMOTION ? InputEvent::MOVE
+                                                                              : InputEvent::RELEASE;
+            return PointerAt(kind, sdlEvent.tfinger.x * float(width),
+                             sdlEvent.tfinger.y * float(height), event);
         }
         case SDL_WINDOWEVENT:
             switch (sdlEvent.window.event) {
@@ -524,8 +535,8 @@ bool SdlBackend::PointerAt(InputEvent::Kind kind, float windowX, float windowY, 
     if (width <= 0 || height <= 0) return false;
     const float pixelX = windowX * float(target->w) / float(width);
     const float pixelY = windowY * float(target->h) / float(height);
-    // The surround is not the screen: presses there are dropped, and a release there is one
-    // off the frame (a button of the bar held down lets go).
+    // The surround is not the screen: presses and slides there are dropped, and a release
+    // there is one off the frame (-1, -1): a drag ends, a button of the bar held down lets go.
     int x = 0, y = 0;
     if (!ScreenPointAt(PlaceScreen(target->w, target->h), pixelX, pixelY, &x, &y)) {
         if (kind != InputEvent::RELEASE) return false;

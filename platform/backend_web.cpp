@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "platform/accessibility.h"
 #include "platform/backend.h"
 #include "platform/random.h"
+#include "platform/screen_fit.h"
 
 // ---- The page's side -----------------------------------------------------------------------
 
@@ -26,7 +28,7 @@ EM_JS(int, web_open_display, (), {
 EM_JS(void, web_present_areas, (const unsigned char* rgba, int width, int height,
                                  const int* areas, int count), {
     Module.web.presentAreas(HEAPU8.subarray(rgba, rgba + width * height * 4),
-                            HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4));
+                            HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4), width, height);
 });
 
 // Takes the oldest input the page queued: 0 none, else the kind + 1, with a tap's screen
@@ -90,7 +92,12 @@ public:
     }
 
     void Present(const Canvas& screen) override {
-        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
+        // A frame of a new layout: what the page showed is of the old one.
+        if (screen.width != shown_.width || screen.height != shown_.height) {
+            shown_ = Canvas(screen.width, screen.height, 0);
+            rgba_.assign(std::size_t(screen.width) * std::size_t(screen.height) * 4, 255);
+        }
+        PresentAreas(screen, {Rect{0, 0, screen.width, screen.height}});
     }
 
     const Canvas& Shown() const override { return shown_; }
@@ -98,23 +105,24 @@ public:
     // Only the changed areas are converted and put on the canvas: a clock tick changes a
     // few characters, and a whole frame costs the page milliseconds each time.
     void PresentAreas(const Canvas& screen, const std::vector<Rect>& areas) override {
-        if (screen.width != SCREEN_WIDTH || screen.height != FRAME_HEIGHT) {
+        if (screen.width != shown_.width || screen.height != shown_.height) {
             std::fprintf(stderr,
-                         "platform: a frame of %d x %d presented, the frame must be %d x %d\n",
-                         screen.width, screen.height, SCREEN_WIDTH, FRAME_HEIGHT);
+                         "platform: a frame of %d x %d presented in parts, the frame shown is "
+                         "%d x %d\n",
+                         screen.width, screen.height, shown_.width, shown_.height);
             std::abort();
         }
         corners_.clear();
         for (const Rect& area : areas) {
             const int left = std::max(area.left, 0), top = std::max(area.top, 0);
-            const int right = std::min(area.right, SCREEN_WIDTH);
-            const int bottom = std::min(area.bottom, FRAME_HEIGHT);
+            const int right = std::min(area.right, screen.width);
+            const int bottom = std::min(area.bottom, screen.height);
             if (left >= right || top >= bottom) continue;
             ConvertArea(screen, left, top, right, bottom);
             corners_.insert(corners_.end(), {left, top, right, bottom});
         }
         if (corners_.empty()) return;
-        web_present_areas(rgba_.data(), SCREEN_WIDTH, FRAME_HEIGHT, corners_.data(),
+        web_present_areas(rgba_.data(), screen.width, screen.height, corners_.data(),
                           int(corners_.size() / 4));
     }
 
@@ -177,7 +185,7 @@ private:
     void ConvertArea(const Canvas& screen, int left, int top, int right, int bottom) {
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
-                const std::size_t i = std::size_t(y) * SCREEN_WIDTH + std::size_t(x);
+                const std::size_t i = std::size_t(y) * std::size_t(screen.width) + std::size_t(x);
                 const std::uint32_t pixel = screen.pixels[i];
                 shown_.pixels[i] = pixel;
                 rgba_[i * 4] = std::uint8_t(pixel >> 16);
@@ -231,6 +239,20 @@ private:
 };
 
 }  // namespace
+
+// ---- The layout rule, for the page ---------------------------------------------------------
+
+// The page lays its frame out by the program's own rule (platform/screen_fit.h), so that the
+// two never differ: scale, whole, left, top, width, height, frame width and frame height.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* tarnovelle_place_screen(int areaWidth, int areaHeight,
+                                                                   int minButton) {
+    static int answer[8];
+    const ScreenPlacement place = PlaceScreen(areaWidth, areaHeight, minButton);
+    const int values[8] = {place.scale, place.whole ? 1 : 0, place.left,       place.top,
+                           place.width, place.height,        place.frameWidth, place.frameHeight};
+    std::copy(std::begin(values), std::end(values), answer);
+    return answer;
+}
 
 // The browser build links this back end: it is the program's own.
 std::unique_ptr<Backend> MakeDefaultBackend() {

@@ -1,5 +1,6 @@
-// The button bar under the screen: the program's buttons laid out from the left, and its line
-// of text in what is left, in the shell's grey and font. Its buttons behave as the screen's
+// The button bar beside the screen: the program's buttons laid out from the left (under the
+// screen) or from the top (beside it), and its text in what is left, in the shell's grey
+// and font. Its buttons behave as the screen's
 // controls would: grey and deaf when they can do nothing, pressed while held, acting on a
 // release inside; an open menu or list is modal to them.
 #include "platform/button_bar.h"
@@ -21,20 +22,18 @@
 
 namespace {
 
-constexpr int BAR_MARGIN = 3;     // around the buttons and the text
-constexpr int BUTTON_GAP = 4;     // between two buttons, and the last one and the text
-constexpr int LABEL_PADDING = 6;  // either side of a button's label
+constexpr int BAR_MARGIN = BUTTON_BAR_MARGIN;  // around the buttons and the text
+constexpr int BUTTON_GAP = 4;                  // between two buttons, and the last one and the text
+constexpr int LABEL_PADDING = 6;               // either side of a button's label
 constexpr int MIN_BUTTON_WIDTH = 30;
-constexpr int BUTTON_TOP = SCREEN_HEIGHT + BAR_MARGIN;
-constexpr int BUTTON_BOTTOM = FRAME_HEIGHT - BAR_MARGIN;
-// The rows the text may use: below the bar's top edge line, to the frame's bottom.
-constexpr int TEXT_TOP = SCREEN_HEIGHT + 1;
 
 struct State {
     Window target = Window::NONE;
     std::vector<BarButton> buttons;
+    Rect bar{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
     std::vector<Rect> rects;  // of each button, in the frame
-    Rect textArea{BAR_MARGIN, TEXT_TOP, SCREEN_WIDTH - BAR_MARGIN, FRAME_HEIGHT};
+    // The rows the text may use: below the bar's top edge line, to the frame's bottom.
+    Rect textArea{BAR_MARGIN, SCREEN_HEIGHT + 1, SCREEN_WIDTH - BAR_MARGIN, FRAME_HEIGHT};
     BarText text;
     int pressed = -1;             // the button the pointer went down on, until it lifts
     std::vector<bool> shownLive;  // whether each button looked usable when last drawn
@@ -47,15 +46,35 @@ State& S() {
     return *state;
 }
 
+bool Beside(const State& s) {
+    return s.bar.left >= SCREEN_WIDTH;
+}
+
+// Every button is at least as wide and as tall as the bar is thick, less its margins: a
+// bar made thick for a finger has buttons a finger can hit both ways.
 void LayOut(State& s) {
     s.rects.clear();
-    int left = BAR_MARGIN;
+    const Rect& bar = s.bar;
+    if (Beside(s)) {
+        const int side = bar.right - bar.left - 2 * BAR_MARGIN;
+        int top = bar.top + BAR_MARGIN;
+        for (std::size_t i = 0; i < s.buttons.size(); ++i) {
+            s.rects.push_back(Rect{bar.left + BAR_MARGIN, top, bar.right - BAR_MARGIN, top + side});
+            top += side + BUTTON_GAP;
+        }
+        s.textArea = Rect{bar.left + BAR_MARGIN, top, bar.right - BAR_MARGIN, bar.bottom};
+        return;
+    }
+    const int side = bar.bottom - bar.top - 2 * BAR_MARGIN;
+    int left = bar.left + BAR_MARGIN;
     for (const BarButton& button : s.buttons) {
-        const int width = std::max(MIN_BUTTON_WIDTH, TextWidth(button.label) + 2 * LABEL_PADDING);
-        s.rects.push_back(Rect{left, BUTTON_TOP, left + width, BUTTON_BOTTOM});
+        const int width =
+            std::max({MIN_BUTTON_WIDTH, side, TextWidth(button.label) + 2 * LABEL_PADDING});
+        s.rects.push_back(Rect{left, bar.top + BAR_MARGIN, left + width, bar.bottom - BAR_MARGIN});
         left += width + BUTTON_GAP;
     }
-    s.textArea.left = s.buttons.empty() ? BAR_MARGIN : left;
+    s.textArea = Rect{s.buttons.empty() ? BAR_MARGIN : left, bar.top + 1, SCREEN_WIDTH - BAR_MARGIN,
+                      bar.bottom};
 }
 
 // A menu or a combo box's list open over the screen: it is modal, the bar's buttons with it.
@@ -105,7 +124,9 @@ void DrawBarText(Canvas& frame, const State& s, const Rect& clip) {
     // The font's line box keeps its spare rows above the capitals: a row higher centres the
     // letters themselves.
     int top = area.top + (area.bottom - area.top - height) / 2 - 1;
-    const TextAlign align = s.text.status.empty() ? TextAlign::RIGHT : TextAlign::LEFT;
+    const TextAlign align = Beside(s)               ? TextAlign::CENTER
+                            : s.text.status.empty() ? TextAlign::RIGHT
+                                                    : TextAlign::LEFT;
     for (const std::string& line : lines) {
         DrawTextInRect(frame, Rect{area.left, top, area.right, top + lineHeight}, line, align,
                        false, COLOUR_BLACK, clip);
@@ -122,7 +143,7 @@ void SetButtonBar(Window target, const std::vector<BarButton>& buttons) {
     s.buttons = buttons;
     s.pressed = -1;
     LayOut(s);
-    MarkScreenDirty(BUTTON_BAR);
+    MarkScreenDirty(S().bar);
 }
 
 void SetButtonBarText(std::string_view status, std::string_view best) {
@@ -130,14 +151,16 @@ void SetButtonBarText(std::string_view status, std::string_view best) {
     if (s.text.status == status && s.text.best == best) return;
     s.text.status = status;
     s.text.best = best;
-    MarkScreenDirty(BUTTON_BAR);
+    MarkScreenDirty(S().bar);
 }
 
 void DrawButtonBar(Canvas& frame, const Rect& clip) {
     State& s = S();
-    const Rect bar = Intersect(BUTTON_BAR, clip);
-    FillRect(frame, BUTTON_BAR, COLOUR_FACE, bar);
-    FillRect(frame, Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT + 1}, COLOUR_SHADOW, bar);
+    const Rect bar = Intersect(s.bar, clip);
+    FillRect(frame, s.bar, COLOUR_FACE, bar);
+    const Rect edge = Beside(s) ? Rect{s.bar.left, s.bar.top, s.bar.left + 1, s.bar.bottom}
+                                : Rect{s.bar.left, s.bar.top, s.bar.right, s.bar.top + 1};
+    FillRect(frame, edge, COLOUR_SHADOW, bar);
     s.shownLive = LiveButtons(s);
     for (std::size_t i = 0; i < s.buttons.size(); ++i) {
         const bool held = int(i) == s.pressed;
@@ -155,7 +178,7 @@ void DrawButtonBar(Canvas& frame, const Rect& clip) {
 
 void FollowButtonBar() {
     const State& s = S();
-    if (LiveButtons(s) != s.shownLive) MarkScreenDirty(BUTTON_BAR);
+    if (LiveButtons(s) != s.shownLive) MarkScreenDirty(S().bar);
 }
 
 bool ButtonBarTap(int x, int y) {
@@ -163,9 +186,9 @@ bool ButtonBarTap(int x, int y) {
     // A press whose lifting never came (it was lifted off the window) is let go.
     if (s.pressed >= 0) {
         s.pressed = -1;
-        MarkScreenDirty(BUTTON_BAR);
+        MarkScreenDirty(S().bar);
     }
-    if (!Contains(BUTTON_BAR, x, y)) return false;
+    if (!Contains(s.bar, x, y)) return false;
     // An open menu or list takes the tap as one beside it: it closes, and that is all.
     if (ShellOverlayOpen()) {
         CloseMenu();
@@ -176,7 +199,7 @@ bool ButtonBarTap(int x, int y) {
         if (!Contains(s.rects[i], x, y)) continue;
         if (Live(s, i)) {
             s.pressed = int(i);
-            MarkScreenDirty(BUTTON_BAR);
+            MarkScreenDirty(S().bar);
         }
         return true;
     }
@@ -191,7 +214,7 @@ bool ButtonBarRelease(int x, int y) {
     State& s = S();
     if (s.pressed < 0) return false;
     const std::size_t i = std::size_t(std::exchange(s.pressed, -1));
-    MarkScreenDirty(BUTTON_BAR);
+    MarkScreenDirty(S().bar);
     // Slid off before lifting: nothing, as a push button on the screen would do.
     if (i < s.rects.size() && Contains(s.rects[i], x, y)) Press(s, i);
     return true;
@@ -213,6 +236,22 @@ bool ButtonBarKey(const InputEvent& event) {
     return false;
 }
 
+Rect ButtonBarRect() {
+    return S().bar;
+}
+
+void LayOutButtonBar(int frameWidth, int frameHeight) {
+    State& s = S();
+    s.bar = frameWidth > SCREEN_WIDTH ? Rect{SCREEN_WIDTH, 0, frameWidth, SCREEN_HEIGHT}
+                                      : Rect{0, SCREEN_HEIGHT, SCREEN_WIDTH, frameHeight};
+    LayOut(s);
+    MarkScreenDirty(s.bar);
+}
+
+const std::vector<Rect>& ButtonBarButtonRects() {
+    return S().rects;
+}
+
 const BarText& ButtonBarTextSet() {
     return S().text;
 }
@@ -225,7 +264,7 @@ ButtonBarView DescribeButtonBar() {
     const State& s = S();
     ButtonBarView view;
     for (std::size_t i = 0; i < s.buttons.size(); ++i)
-        view.buttons.push_back({s.buttons[i].label, s.rects[i], s.buttons[i].enabled});
+        view.buttons.push_back({s.buttons[i].label, s.rects[i], Live(s, i)});
     view.text = s.text.Shown();
     view.textPlace = s.textArea;
     return view;

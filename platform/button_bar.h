@@ -1,4 +1,4 @@
-// The button bar under the screen: its layout, drawing, taps and keys (inside the platform).
+// The button bar beside the screen: its layout, drawing, taps and keys (inside the platform).
 #pragma once
 
 #include <string>
@@ -9,8 +9,16 @@
 
 struct InputEvent;
 
-// Where the bar stands in the frame: the rows below the screen.
-constexpr Rect BUTTON_BAR{0, SCREEN_HEIGHT, SCREEN_WIDTH, FRAME_HEIGHT};
+#include <vector>
+
+// Where the bar stands in the frame: the rows below the screen, or the columns right of it
+// (platform/screen_fit.h lays the frame out).
+Rect ButtonBarRect();
+// The frame laid out anew: the bar takes what lies outside the screen and its buttons are
+// laid out again in it (a row under the screen, a column beside it).
+void LayOutButtonBar(int frameWidth, int frameHeight);
+// Where each button stands in the frame, in the order the program gave them.
+const std::vector<Rect>& ButtonBarButtonRects();
 
 // Draws the bar into the frame, inside `clip`.
 void DrawButtonBar(Canvas& frame, const Rect& clip);

@@ -23,6 +23,11 @@ constexpr int TITLE_BAR_HEIGHT = 26;
 constexpr int MENU_BAR_HEIGHT = 26;
 constexpr int WORK_AREA_TOP = TITLE_BAR_HEIGHT;
 constexpr int WORK_AREA_BOTTOM = SCREEN_HEIGHT - MENU_BAR_HEIGHT;
-// The button bar stands under the screen, outside it: a frame is the screen and the bar.
+// The button bar stands outside the screen: a frame is the screen and the bar. Today's bar
+// is 24 rows under the screen; for fingers the layout rule (platform/screen_fit.h) makes it
+// taller, or puts it beside the screen, up to MAX_BAR_THICKNESS.
 constexpr int BUTTON_BAR_HEIGHT = 24;
 constexpr int FRAME_HEIGHT = SCREEN_HEIGHT + BUTTON_BAR_HEIGHT;
+constexpr int MAX_BAR_THICKNESS = 90;
+// Around the bar's buttons: a button is as thick as the bar less twice this.
+constexpr int BUTTON_BAR_MARGIN = 3;

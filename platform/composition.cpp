@@ -2,6 +2,7 @@
 // and presenting only those areas to the back end.
 #include "platform/composition.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/button_bar.h"
 #include "platform/controls.h"
 #include "platform/drawing.h"
+#include "platform/float_picture.h"
 #include "platform/geometry.h"
 #include "platform/keyboard.h"
 #include "platform/look.h"
@@ -90,6 +92,30 @@ void ComposeArea(const Rect& area) {
         DrawChildren(screen, *record, ScreenRectOf(window), Intersect(VisibleClipOf(window), area));
     }
     DrawShell(screen);
+    DrawFloatPicture(screen, area);
+}
+
+// A frame laid out by the rule (platform/screen_fit.h): the screen with a bar under it, 240
+// wide, or beside it, 320 high, the bar at most MAX_BAR_THICKNESS thick.
+bool FrameSizeAllowed(int width, int height) {
+    if (width == SCREEN_WIDTH)
+        return height >= FRAME_HEIGHT && height <= SCREEN_HEIGHT + MAX_BAR_THICKNESS;
+    return height == SCREEN_HEIGHT && width > SCREEN_WIDTH &&
+           width <= SCREEN_WIDTH + MAX_BAR_THICKNESS;
+}
+
+void LayOutFrame(int width, int height) {
+    if (!FrameSizeAllowed(width, height)) {
+        std::fprintf(stderr,
+                     "platform: a frame of %d x %d is no layout of the screen and its bar; "
+                     "the frame stays as it is\n",
+                     width, height);
+        return;
+    }
+    if (const Rect frame = FrameBounds(); frame.right == width && frame.bottom == height) return;
+    ResizeScreenCanvas(width, height);
+    SetFrameBounds(width, height);
+    LayOutButtonBar(width, height);
 }
 
 }  // namespace
@@ -112,6 +138,7 @@ bool OpenScreen() {
     hooks.key = HandleKeyInput;
     hooks.compose = ComposeScreen;
     hooks.idle = PublishAccessibility;
+    hooks.layout = LayOutFrame;
     SetLoopHooks(hooks);
     SetWindowGoneHook(ShellForgetWindow);
     return true;
@@ -124,7 +151,7 @@ void ComposeScreen() {
     // An area may reach from the screen into the bar under it: each part is drawn by its own.
     for (const Rect& area : areas) {
         if (const Rect part = Intersect(area, WHOLE_SCREEN); !ClipEmpty(part)) ComposeArea(part);
-        if (const Rect part = Intersect(area, BUTTON_BAR); !ClipEmpty(part)) {
+        if (const Rect part = Intersect(area, ButtonBarRect()); !ClipEmpty(part)) {
             SetComposing(true, part);
             DrawButtonBar(ScreenCanvas(), part);
         }
@@ -133,7 +160,9 @@ void ComposeScreen() {
     NoteScreenComposed();
     const Canvas& screen = ScreenCanvas();
     Backend& backend = CurrentBackend();
-    if (!s.presentedOnce) {
+    // A frame of a new layout goes out whole.
+    const Canvas& shown = backend.Shown();
+    if (!s.presentedOnce || shown.width != screen.width || shown.height != screen.height) {
         backend.Present(screen);
         s.presentedOnce = true;
         return;

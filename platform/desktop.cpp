@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/drawing.h"
+#include "platform/float_picture.h"
 #include "platform/keyboard.h"
 #include "platform/message_loop.h"
 #include "platform/question_box.h"
@@ -139,9 +140,9 @@ namespace {
 // Each room keeps its state in one State of its own, made on first use; ending the
 // platform lets them go from the top floor down, and the next start makes them afresh.
 constexpr void (*RESET_ROOMS[])() = {
-    ResetAccessibility, ResetDesktop,     ResetDialogs,     ResetQuestionBox, ResetComposition,
-    ResetButtonBar,     ResetShell,       ResetControls,    ResetWindows,     ResetDrawing,
-    ResetKeyboard,      ResetMessageLoop, ResetWindowTable, ResetRandom,
+    ResetAccessibility, ResetDesktop,      ResetDialogs,     ResetQuestionBox, ResetComposition,
+    ResetButtonBar,     ResetFloatPicture, ResetShell,       ResetControls,    ResetWindows,
+    ResetDrawing,       ResetKeyboard,     ResetMessageLoop, ResetWindowTable, ResetRandom,
 };
 
 }  // namespace

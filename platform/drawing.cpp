@@ -93,6 +93,16 @@ Canvas& ScreenCanvas() {
     return S().screen;
 }
 
+void ResizeScreenCanvas(int width, int height) {
+    Canvas& screen = S().screen;
+    if (screen.width == width && screen.height == height) return;
+    // The screen's pixels stay where they are, at the top left; the bar is drawn afresh.
+    Canvas resized(width, height);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) resized.At(x, y) = screen.At(x, y);
+    screen = std::move(resized);
+}
+
 bool Composing() {
     return S().composing;
 }

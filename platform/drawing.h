@@ -12,6 +12,8 @@
 
 // The 240 × 320 screen that composition draws into, and the button bar below it.
 Canvas& ScreenCanvas();
+// The frame laid out anew: the screen keeps its pixels, the bar's part is blank.
+void ResizeScreenCanvas(int width, int height);
 // Whether a frame is being composed, and the part of the screen it covers: drawing on the
 // screen stays inside it.
 bool Composing();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -110,13 +111,34 @@ bool AnswersTaps(Window window) {
            (record->style & STATIC_NOTIFY) && record->visible && record->enabled;
 }
 
+// Tells the dialog of a pressed picture where the pointer is, in the dialog's pixels, and
+// which of its pictures that answer taps it is over (0 for none).
+void SendPointer(Window picture, std::uint32_t message, int x, int y) {
+    const WindowRecord* record = FindWindow(picture);
+    if (record == nullptr || record->parent == Window::NONE) return;
+    const Window dialog = record->parent;
+    int underId = 0;
+    if (x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT) {
+        const Window under = WindowAtPoint(x, y, true);
+        if (AnswersTaps(under) && FindWindow(under)->parent == dialog)
+            underId = FindWindow(under)->id;
+    }
+    const Rect origin = ScreenRectOf(dialog);
+    const auto half = [](int value) { return LParam(std::uint16_t(std::int16_t(value))); };
+    SendMessage(dialog, message, WParam(record->id) | (WParam(std::uint16_t(underId)) << 16),
+                half(x - origin.left) | (half(y - origin.top) << 16));
+}
+
 // Drag to tap: a press on one picture that answers taps and a release on another beside it
 // (in the same dialog) are a tap on each, so that a marble slid onto a hole jumps as two
 // taps would make it. Only such pictures: a slide across buttons or menus taps once, as
-// it always did, and a release where the press was adds nothing to its tap.
+// it always did, and a release where the press was adds nothing to its tap. The dialog
+// hears of the sliding and of the lifting, wherever it happens, first.
 void PointerReleased(int x, int y) {
     const Window pressed = std::exchange(S().pressedPicture, Window::NONE);
-    if (pressed == Window::NONE || !AnswersTaps(pressed)) return;
+    if (pressed == Window::NONE) return;
+    SendPointer(pressed, MSG_POINTER_UP, x, y);
+    if (!AnswersTaps(pressed)) return;
     if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return;
     const Window target = WindowAtPoint(x, y, true);
     if (target == pressed || !AnswersTaps(target) ||
@@ -131,7 +153,10 @@ void HandleInput(const InputEvent& event) {
     const LoopHooks& hooks = s.hooks;
     switch (event.kind) {
         case InputEvent::TAP: {
-            s.pressedPicture = Window::NONE;
+            // A press whose lifting never came (the pointer lost) ends there.
+            if (const Window lost = std::exchange(s.pressedPicture, Window::NONE);
+                lost != Window::NONE)
+                SendPointer(lost, MSG_POINTER_UP, -1, -1);
             // The bar under the screen never passes a tap on to the screen.
             if (hooks.barTap && hooks.barTap(event.x, event.y)) return;
             if (event.x < 0 || event.y < 0 || event.x >= SCREEN_WIDTH || event.y >= SCREEN_HEIGHT)
@@ -146,6 +171,13 @@ void HandleInput(const InputEvent& event) {
         case InputEvent::RELEASE:
             if (hooks.barRelease && hooks.barRelease(event.x, event.y)) return;
             PointerReleased(event.x, event.y);
+            return;
+        case InputEvent::MOVE:
+            if (s.pressedPicture != Window::NONE)
+                SendPointer(s.pressedPicture, MSG_POINTER_MOVE, event.x, event.y);
+            return;
+        case InputEvent::LAYOUT:
+            if (hooks.layout) hooks.layout(event.x, event.y);
             return;
         case InputEvent::QUIT:
             // The desktop's close button asks the main window, as a close box on it would;

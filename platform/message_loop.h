@@ -26,6 +26,8 @@ struct LoopHooks {
     void (*compose)() = nullptr;
     // The loop is about to wait: nothing queued, the screen composed.
     void (*idle)() = nullptr;
+    // The back end laid the frame out anew: width and height of the screen with its bar.
+    void (*layout)(int frameWidth, int frameHeight) = nullptr;
 };
 void SetLoopHooks(const LoopHooks& hooks);
 

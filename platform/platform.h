@@ -50,6 +50,12 @@ constexpr std::uint32_t MSG_INIT_DIALOG = 272;
 constexpr std::uint32_t MSG_COMMAND = 273;  // wParam: id | notification << 16; lParam: control
 constexpr std::uint32_t MSG_TIMER = 275;    // wParam: timer id
 constexpr std::uint32_t MSG_TAP = 513;      // a tap (left button down); lParam: x | y << 16
+// A press on a picture that tells of taps, held and slid (MOVE), then lifted anywhere (UP):
+// to the picture's dialog; wParam: the pressed picture's id | the id of the dialog's picture
+// that tells of taps under the pointer (0 for none) << 16; lParam: the pointer's x | y << 16
+// in the dialog, 16 bits each with their sign (off the dialog they run negative or past it).
+constexpr std::uint32_t MSG_POINTER_MOVE = 512;
+constexpr std::uint32_t MSG_POINTER_UP = 514;
 
 // Control messages.
 constexpr std::uint32_t CHECKBOX_GET = 240;     // → 1 ticked, 0 not
@@ -321,6 +327,14 @@ struct BarButton {
 void SetButtonBar(Window target, const std::vector<BarButton>& buttons);
 // `status` (a hint's answer) where there is one, else `best` (the run's best time).
 void SetButtonBarText(std::string_view status, std::string_view best);
+
+// ---- A picture under the pointer ---------------------------------------------------------
+
+// Shows the bitmap over everything on the screen, its middle at (x, y) of the window (a
+// marble carried by a drag), until moved again or ended. The colour of its top left pixel
+// is see-through.
+void FloatPicture(Window window, Bitmap bitmap, int x, int y);
+void EndFloatPicture();
 
 // ---- Sound ---------------------------------------------------------------------------
 

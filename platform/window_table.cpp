@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t DIRTY_AREA_CAPACITY = 8;
 constexpr Rect WHOLE_SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 // The screen and the button bar under it: what may wait to be composed.
-constexpr Rect WHOLE_FRAME{0, 0, SCREEN_WIDTH, FRAME_HEIGHT};
 
 struct ClassRecord {
     bool used = false;
@@ -33,7 +32,8 @@ struct State {
     std::string lastError;
     // What must be composed again: a few areas that neither overlap nor touch. The whole
     // screen to begin with.
-    std::vector<Rect> dirtyAreas{WHOLE_FRAME};
+    Rect frame{0, 0, SCREEN_WIDTH, FRAME_HEIGHT};  // the screen and its bar, as laid out
+    std::vector<Rect> dirtyAreas{frame};
 };
 
 std::unique_ptr<State> state;
@@ -332,7 +332,17 @@ void MarkScreenDirty() {
 }
 
 void MarkScreenDirty(const Rect& rect) {
-    AddArea(S().dirtyAreas, Intersect(rect, WHOLE_FRAME), DIRTY_AREA_CAPACITY);
+    AddArea(S().dirtyAreas, Intersect(rect, S().frame), DIRTY_AREA_CAPACITY);
+}
+
+void SetFrameBounds(int width, int height) {
+    S().frame = Rect{0, 0, width, height};
+    S().dirtyAreas.clear();
+    MarkScreenDirty(S().frame);
+}
+
+Rect FrameBounds() {
+    return S().frame;
 }
 
 void MarkWindowDirty(Window window) {

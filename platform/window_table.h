@@ -158,6 +158,9 @@ void MarkWindowDirty(Window window);
 bool ScreenDirty();
 // The areas marked since the last call, the whole frame at first.
 std::vector<Rect> TakeDirtyAreas();
+// The frame laid out anew (the bar thicker, or beside the screen): all of it to compose.
+void SetFrameBounds(int width, int height);
+Rect FrameBounds();
 
 // Resets the window table for the next run.
 void ResetWindowTable();

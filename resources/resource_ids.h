@@ -35,6 +35,8 @@
 #define IDB_SELECTED_RED 141
 // The hole Hint marks for the jump it found (the same in every colour set).
 #define IDB_HINT_HOLE 160
+// The hole a dragged marble would jump into.
+#define IDB_DROP_HOLE 220
 
 // Pattern previews, named by pattern.
 #define IDB_PREVIEW_FULL_BOARD 144

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the real game under Xvfb, at twice the handheld's
 # size: splash, title, board, Options, Hint's answer on the button bar and the Completion
-# screen after a game on Diamond.
-#   tools/readme_screenshots.sh [GAME]   (default: build/tarnovelle)
+# screen after a game on Diamond; and, given the browser build's site, the page on a phone
+# upright and sideways (tools/phone_screenshots.mjs, in chromium).
+#   tools/readme_screenshots.sh [GAME] [SITE]   (default: build/tarnovelle, build-web/site)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build/tarnovelle}
+site=${2:-$root/build-web/site}
 out=$root/docs/screens
 mkdir -p "$out"
 
@@ -80,4 +82,9 @@ while read -r r c tr tc; do
 done <<<"$moves"
 sleep 0.5
 shot completion
+if [[ -f $site/tarnovelle.wasm ]]; then
+    node "$root/tools/phone_screenshots.mjs" "$site" "$out"
+else
+    echo "no browser build in $site (./web.sh makes one): the phone pictures are left as they are"
+fi
 echo "screenshots in $out"

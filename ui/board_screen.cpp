@@ -3,8 +3,10 @@
 #include "ui/board_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/clock.h"
+#include "core/drag.h"
 #include "core/game_records.h"
 #include "core/hint.h"
 #include "core/moves.h"
@@ -44,9 +46,17 @@ bool MoveCursor(Window dialog, int key) {
     return true;
 }
 
+// A pointer message's point in the dialog, 16 bits each way with their sign.
+int PointerX(LParam lParam) {
+    return std::int16_t(lParam & 0xFFFF);
+}
+int PointerY(LParam lParam) {
+    return std::int16_t((lParam >> 16) & 0xFFFF);
+}
+
 }  // namespace
 
-LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LParam) {
+LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
         case MSG_INIT_DIALOG: {
             // The board needs every pixel: full screen, but no OK button to leave it by.
@@ -73,6 +83,12 @@ LResult BoardScreenProc(Window dialog, std::uint32_t message, WParam wParam, LPa
         case MSG_KEY_DOWN:
             DropHintMarks();
             return MoveCursor(dialog, int(wParam)) ? 1 : 0;
+        case MSG_POINTER_MOVE:
+            DragMarble(int(wParam & 0xFFFF), int(wParam >> 16), PointerX(lParam), PointerY(lParam));
+            return 0;
+        case MSG_POINTER_UP:
+            EndMarbleDrag();
+            return 0;
         case MSG_TIMER:
             if (const auto text = ClockTick()) SetDialogItemText(dialog, IDC_ELAPSED, *text);
             return 0;

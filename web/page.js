@@ -1,5 +1,5 @@
-// The page around the game: keeps one copy per browser profile, fits the 240 × 344 frame
-// (the screen and the button bar under it) to the window, turns pointer events into taps,
+// The page around the game: keeps one copy per browser profile, fits the frame (the screen
+// and the button bar under it or beside it) to the window, turns pointer events into taps,
 // plays sounds through Web Audio, keeps the game offline through its service worker, and
 // starts the program (tarnovelle.js),
 // whose back end (platform/backend_web.cpp) reaches all this through Module.web.
@@ -7,7 +7,10 @@
 
 (() => {
   const SCREEN_WIDTH = 240;
-  const FRAME_HEIGHT = 320 + 24;  // the 240 × 320 screen and the button bar under it
+  const FRAME_HEIGHT = 320 + 24;  // the 240 × 320 screen and today's button bar under it
+  // A finger's target: Apple asks for 44 × 44 points, Material for 48 dp; the bar's buttons
+  // are made at least this many CSS pixels both ways.
+  const TOUCH_TARGET_CSS = 44;
   // Input kinds and key codes as platform/backend.h and platform.h number them; a test
   // (tests/platform/page_codes_test.cpp) holds the two together.
   const TAP = 0;
@@ -16,8 +19,8 @@
   const KEY_UP = 4;
   const KEYS_RELEASED = 5;
   const RELEASE = 6;
-  // A whole factor this close to the fit (in per cent of its width) is used as it is.
-  const WHOLE_SCALE_SLACK_PERCENT = 4;
+  const LAYOUT = 7;
+  const MOVE = 8;
   const LOCK_NAME = 'tarnovelle-game';
   const CHANNEL_NAME = 'tarnovelle';
 
@@ -30,10 +33,12 @@
   // What tests and the curious may read: the sounds played, in order, the audio context's
   // state, and the scale. Whether the program waits for input with none queued: it has
   // drawn all it will; and when (performance.now()) the first frame, the last frame and
-  // the last tap came. placeScreen is the sizing rule, for tests to hold against the
-  // desktop's.
+  // the last tap came. placeScreen is the layout rule, as the page calls it, and minButton
+  // the buttons' side in device pixels it asks for; frameWidth and frameHeight the frame
+  // shown (the screen and the bar).
   const status = { played: [], audio: () => (audio ? audio.state : 'none'), scale: 0,
                    whole: true, frames: 0, raised: 0, waiting: false,
+                   frameWidth: SCREEN_WIDTH, frameHeight: FRAME_HEIGHT, minButton: 0,
                    queued: () => inputs.length, firstFrameAt: 0, lastFrameAt: 0, lastTapAt: 0,
                    ended: false, placeScreen };
   window.tarnovelle = status;
@@ -46,31 +51,22 @@
 
   // ---- Screen ------------------------------------------------------------------------
 
-  // Where the frame goes in an area of device pixels, the twin of the desktop's rule
-  // (platform/screen_fit.cpp): as large as fits, kept to 30 : 43 and centred. A whole factor
-  // close to the fit is used as it is; otherwise `scale` is the next whole factor above,
-  // which the frame is repeated to before it is smoothed down to width × height.
-  function placeScreen(areaWidth, areaHeight) {
-    const widthLimits = areaWidth * FRAME_HEIGHT <= areaHeight * SCREEN_WIDTH;
-    const fitWidth = widthLimits ? areaWidth : Math.floor(areaHeight * SCREEN_WIDTH / FRAME_HEIGHT);
-    const fitHeight = widthLimits ? Math.floor(areaWidth * FRAME_HEIGHT / SCREEN_WIDTH) : areaHeight;
-    const below = Math.floor(fitWidth / SCREEN_WIDTH);
-    let place;
-    if (below < 1 ||
-        below * SCREEN_WIDTH * 100 >= fitWidth * (100 - WHOLE_SCALE_SLACK_PERCENT)) {
-      const scale = Math.max(1, below);
-      place = { scale, whole: true, width: SCREEN_WIDTH * scale, height: FRAME_HEIGHT * scale };
-    } else {
-      place = { scale: below + 1, whole: false, width: fitWidth, height: fitHeight };
-    }
-    place.left = Math.trunc((areaWidth - place.width) / 2);
-    place.top = Math.trunc((areaHeight - place.height) / 2);
-    return place;
+  // Where the frame goes in an area of device pixels and how it is laid out: the program's
+  // own rule (platform/screen_fit.cpp), called in it, so that the desktop and the page never
+  // differ. As large as fits and centred; a whole factor close to the fit is used as it is,
+  // otherwise `scale` is the next whole factor above, which the frame is repeated to before
+  // it is smoothed down to width × height. Buttons of `minButton` device pixels make the bar
+  // thicker, under the screen or beside it (frameWidth × frameHeight).
+  function placeScreen(areaWidth, areaHeight, minButton = 0) {
+    const at = Module._tarnovelle_place_screen(areaWidth, areaHeight, minButton) >> 2;
+    const [scale, whole, left, top, width, height, frameWidth, frameHeight] =
+      HEAP32.subarray(at, at + 8);
+    return { scale, whole: whole === 1, left, top, width, height, frameWidth, frameHeight };
   }
 
   let context = null;
-  // The last frame at 240 × 344, and the same repeated to a whole factor when the screen
-  // is drawn between whole factors.
+  // The last frame (240 × 344 with today's bar), and the same repeated to a whole factor
+  // when the screen is drawn between whole factors.
   const frameCanvas = document.createElement('canvas');
   frameCanvas.width = SCREEN_WIDTH;
   frameCanvas.height = FRAME_HEIGHT;
@@ -79,6 +75,8 @@
   const enlargedContext = enlarged.getContext('2d', { alpha: false });
   let frame = null;
   let place = null;
+  // The layout the program was last told of; it starts with today's.
+  let laidOut = { width: SCREEN_WIDTH, height: FRAME_HEIGHT };
 
   // The canvas's own size: at a whole factor the frame itself, which the browser repeats
   // to the device pixels it covers (image-rendering: pixelated), so that a clock tick
@@ -88,22 +86,28 @@
   // frames, so between factors it is only ever made larger: a resize within it draws on
   // the canvas there is, and the box shows its top left part (shownSize()) pixel for pixel.
   function canvasSize() {
-    if (place.whole) return { width: SCREEN_WIDTH, height: FRAME_HEIGHT };
+    if (place.whole) return { width: place.frameWidth, height: place.frameHeight };
     return { width: Math.max(canvas.width, place.width),
              height: Math.max(canvas.height, place.height) };
   }
 
   // The part of the canvas the box shows: the frame at a whole factor, else the placed size.
   function shownSize() {
-    return place.whole ? { width: SCREEN_WIDTH, height: FRAME_HEIGHT }
+    return place.whole ? { width: place.frameWidth, height: place.frameHeight }
                        : { width: place.width, height: place.height };
   }
 
   // Between factors each pixel is first repeated to the next whole factor and that is
   // smoothed down ("sharp bilinear"): crisp edges, at most one device pixel of blend, no
   // uneven rows.
+  // Whether the last frame is of the layout placed: after a turn of the page the canvas
+  // waits for the program's frame of the new layout.
+  function frameFits() {
+    return frameCanvas.width === place.frameWidth && frameCanvas.height === place.frameHeight;
+  }
+
   function draw() {
-    if (!context || !place) return;
+    if (!context || !place || !frameFits()) return;
     const size = canvasSize();
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
@@ -113,8 +117,8 @@
       context.drawImage(frameCanvas, 0, 0);
       return;
     }
-    const width = SCREEN_WIDTH * place.scale;
-    const height = FRAME_HEIGHT * place.scale;
+    const width = place.frameWidth * place.scale;
+    const height = place.frameHeight * place.scale;
     if (enlarged.width !== width || enlarged.height !== height) {
       enlarged.width = width;
       enlarged.height = height;
@@ -127,8 +131,8 @@
   }
 
   function drawAreas(areas) {
-    if (!context || !place || !place.whole || canvas.width !== SCREEN_WIDTH ||
-        canvas.height !== FRAME_HEIGHT) {
+    if (!context || !place || !place.whole || !frameFits() ||
+        canvas.width !== place.frameWidth || canvas.height !== place.frameHeight) {
       draw();
       return;
     }
@@ -161,7 +165,13 @@
   // make a row or column of the screen a device pixel short.
   function fit(deviceWidth, deviceHeight) {
     const ratio = window.devicePixelRatio || 1;
-    place = placeScreen(deviceWidth, deviceHeight);
+    status.minButton = Math.ceil(TOUCH_TARGET_CSS * ratio);
+    place = placeScreen(deviceWidth, deviceHeight, status.minButton);
+    // The program lays its frame out as told, before any tap in the new layout's pixels.
+    if (place.frameWidth !== laidOut.width || place.frameHeight !== laidOut.height) {
+      laidOut = { width: place.frameWidth, height: place.frameHeight };
+      queue({ kind: LAYOUT, x: laidOut.width, y: laidOut.height });
+    }
     putOnDevicePixels(ratio);
     status.scale = place.scale;
     status.whole = place.whole;
@@ -210,12 +220,20 @@
   // the frame and drawn again: a clock tick changes a few characters, and a whole frame
   // costs milliseconds of the page's time. Between whole factors the smoothing reaches
   // across the areas' edges, so there the whole frame is drawn again.
-  function presentAreas(rgba, areas) {
+  function presentAreas(rgba, areas, width, height) {
+    if (frameCanvas.width !== width || frameCanvas.height !== height) {
+      frameCanvas.width = width;
+      frameCanvas.height = height;
+      frame = frameContext.createImageData(width, height);
+      frame.data.fill(255);
+      status.frameWidth = width;
+      status.frameHeight = height;
+    }
     const pixels = frame.data;
     for (let i = 0; i + 3 < areas.length; i += 4) {
       const [left, top, right, bottom] = areas.subarray(i, i + 4);
       for (let y = top; y < bottom; ++y) {
-        const start = (y * SCREEN_WIDTH + left) * 4;
+        const start = (y * width + left) * 4;
         pixels.set(rgba.subarray(start, start + (right - left) * 4), start);
       }
       frameContext.putImageData(frame, 0, 0, left, top, right - left, bottom - top);
@@ -253,13 +271,13 @@
     });
   }
 
-  // The frame pixel under a pointer event (the bar's rows below the screen's), or null off
-  // the frame. The canvas is the frame whatever its size, so its box maps straight back.
+  // The frame pixel under a pointer event (the bar's beside the screen's), or null off the
+  // frame. The canvas is the frame as placed whatever its size, so its box maps straight back.
   function screenPoint(event) {
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * SCREEN_WIDTH / box.width);
-    const y = Math.floor((event.clientY - box.top) * FRAME_HEIGHT / box.height);
-    return x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT ? null : { x, y };
+    const x = Math.floor((event.clientX - box.left) * place.frameWidth / box.width);
+    const y = Math.floor((event.clientY - box.top) * place.frameHeight / box.height);
+    return x < 0 || y < 0 || x >= place.frameWidth || y >= place.frameHeight ? null : { x, y };
   }
 
   // Touch, pen and mouse alike: a tap is a pointer down at the screen pixel under it, and
@@ -275,8 +293,8 @@
     status.lastTapAt = event.timeStamp;
     queue({ kind: TAP, ...point });
   });
-  // Lifted off the frame (or taken away by the browser): a release off it, so that a bar
-  // button held down lets go.
+  // Lifted off the frame (or taken away by the browser): a release off it, so that a drag
+  // ends and a bar button held down lets go.
   const OFF_FRAME = { x: -1, y: -1 };
   canvas.addEventListener('pointerup', (event) => {
     if (!event.isPrimary) return;
@@ -284,6 +302,16 @@
   });
   canvas.addEventListener('pointercancel', (event) => {
     if (event.isPrimary) queue({ kind: RELEASE, ...OFF_FRAME });
+  });
+  // A pressed pointer's slide: only where it is now matters, so a slide not yet taken
+  // replaces the one before it.
+  canvas.addEventListener('pointermove', (event) => {
+    if (!event.isPrimary || !(event.buttons & 1)) return;
+    const point = screenPoint(event);
+    if (!point) return;
+    const last = inputs[inputs.length - 1];
+    if (last && last.kind === MOVE) inputs.pop();
+    queue({ kind: MOVE, ...point });
   });
   for (const name of ['contextmenu', 'dblclick', 'selectstart', 'dragstart']) {
     document.addEventListener(name, (event) => event.preventDefault());
@@ -316,6 +344,7 @@
   }
 
   function onKey(kind, event) {
+    if (status.ended) return;  // the keys are the page's again (Play again's Enter)
     const key = keyCodeOf(event);
     if (key === 0) return;
     // The browser's own shortcuts (Ctrl or Cmd with a key, reload, full screen, the
@@ -449,6 +478,25 @@
 
   // ---- The program -------------------------------------------------------------------
 
+  // After Exit, a button under the line that says so starts a new game: an app installed
+  // from the page runs in a window with no reload control of its own. The new game is the
+  // page loaded again (from the service worker's copy, offline too): the ended program's
+  // runtime lives in the page's globals and its memory, and a second run beside them would
+  // start from whatever the first left there.
+  function offerPlayAgain() {
+    const again = document.createElement('button');
+    again.id = 'play-again';
+    again.type = 'button';
+    again.textContent = 'Play again';
+    Object.assign(again.style, {
+      display: 'block', margin: '1em auto 0', minWidth: '44px', minHeight: '44px',
+      padding: '0 1.5em', font: 'inherit', touchAction: 'manipulation',
+    });
+    again.addEventListener('click', () => window.location.reload());
+    message.append(again);
+    again.focus();
+  }
+
   function failedToLoad(what) {
     say(`Tarnovelle could not load ${what}. Check the connection and reload the page.`);
   }
@@ -488,10 +536,11 @@
       onExit: () => {
         status.ended = true;
         inputs.length = 0;
-        say('Tarnovelle has ended. Reload the page to play again.');
+        say('Tarnovelle has ended.');
         if (accessibility) accessibility.ended(message.textContent);
         if (audio) audio.close().catch(() => {});
         releaseLock();  // a reload, or another tab, may start a new game at once
+        offerPlayAgain();
       },
       onAbort: (what) => {
         if (String(what).match(/fetch|wasm|WebAssembly|load/i)) failedToLoad('its program');

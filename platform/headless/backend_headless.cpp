@@ -22,7 +22,7 @@ public:
     bool OpenDisplay(std::string*) override { return true; }
 
     void Present(const Canvas& screen) override {
-        PresentAreas(screen, {Rect{0, 0, SCREEN_WIDTH, FRAME_HEIGHT}});
+        PresentAreas(screen, {Rect{0, 0, screen.width, screen.height}});
     }
 
     const Canvas& Shown() const override { return state_.screen; }

@@ -47,6 +47,12 @@ public:
     void PointerUp(int x, int y);
     // The pointer pressed at one screen point, slid and lifted at another.
     void Drag(int fromX, int fromY, int toX, int toY);
+    // A drag step by step: PointerDown presses, PointerMove slides the pressed pointer,
+    // PointerUp lifts it (at -1, -1: off the frame).
+    void PointerMove(int x, int y);
+    // The frame laid out anew, as the back end tells the platform (platform/screen_fit.h):
+    // 240 wide with a bar under the screen, 320 high with the bar beside it.
+    void LayOut(int frameWidth, int frameHeight);
     // A key pressed and released (KEY_* of platform.h) with the modifiers held
     // (KEY_HELD_*): Alt goes down before the key and comes up after it.
     void Key(int key, LParam held = 0);
@@ -70,7 +76,8 @@ public:
     // The last presented frame, 0x00RRGGBB, and how many frames were presented.
     std::uint32_t Pixel(int x, int y) const;
     std::vector<std::uint32_t> Screen() const;  // 240 × 320, row by row
-    std::vector<std::uint32_t> Frame() const;   // the screen and the button bar below it
+    std::vector<std::uint32_t> Frame() const;   // the screen and the bar, row by row
+    Rect FrameRect() const;                     // the frame's size: {0, 0, width, height}
     int FramesPresented() const;
     // The areas the last frame changed in, as the platform told the back end.
     std::vector<Rect> LastPresentedAreas() const;
@@ -100,6 +107,7 @@ private:
 int ControlImageId(Window control);  // the bitmap resource shown, 0 for none
 std::string ControlText(Window control);
 std::string ButtonBarText();           // the button bar's text: a hint's answer, or the best time
+std::vector<Rect> ButtonBarButtons();  // where the bar's buttons stand in the frame, in order
 Rect WindowScreenRect(Window window);  // in screen pixels
 // The topmost visible window at a screen point (a control when one is there).
 Window WindowAt(int x, int y);

@@ -84,7 +84,18 @@ void Session::PointerUp(int x, int y) {
 
 void Session::Drag(int fromX, int fromY, int toX, int toY) {
     state_->Deliver(InputEvent{InputEvent::TAP, fromX, fromY});
-    state_->Deliver(InputEvent{InputEvent::RELEASE, toX, toY});
+    // Halfway, then there: the pointer slides before it is lifted.
+    PointerMove((fromX + toX) / 2, (fromY + toY) / 2);
+    PointerMove(toX, toY);
+    PointerUp(toX, toY);
+}
+
+void Session::PointerMove(int x, int y) {
+    state_->Deliver(InputEvent{InputEvent::MOVE, x, y});
+}
+
+void Session::LayOut(int frameWidth, int frameHeight) {
+    state_->Deliver(InputEvent{InputEvent::LAYOUT, frameWidth, frameHeight});
 }
 
 void Session::Key(int key, LParam held) {
@@ -159,7 +170,7 @@ std::uint64_t Session::Now() const {
 
 std::uint32_t Session::Pixel(int x, int y) const {
     auto lock = state_->Settled();
-    if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= FRAME_HEIGHT) {
+    if (x < 0 || y < 0 || x >= state_->screen.width || y >= state_->screen.height) {
         std::fprintf(stderr, "headless: Pixel(%d, %d) is off the screen and its bar\n", x, y);
         std::abort();
     }
@@ -168,13 +179,21 @@ std::uint32_t Session::Pixel(int x, int y) const {
 
 std::vector<std::uint32_t> Session::Screen() const {
     auto lock = state_->Settled();
-    const auto& pixels = state_->screen.pixels;
-    return {pixels.begin(), pixels.begin() + std::ptrdiff_t(SCREEN_WIDTH) * SCREEN_HEIGHT};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(std::size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) pixels.push_back(state_->screen.At(x, y));
+    return pixels;
 }
 
 std::vector<std::uint32_t> Session::Frame() const {
     auto lock = state_->Settled();
     return state_->screen.pixels;
+}
+
+Rect Session::FrameRect() const {
+    auto lock = state_->Settled();
+    return Rect{0, 0, state_->screen.width, state_->screen.height};
 }
 
 std::vector<Rect> Session::LastPresentedAreas() const {
@@ -190,8 +209,10 @@ int Session::FramesPresented() const {
 // A plain 24-bit BMP, rows bottom up, as every image viewer and ImageMagick read it.
 bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
     const std::vector<std::uint32_t> pixels = withBar ? Frame() : Screen();
-    const int height = withBar ? FRAME_HEIGHT : SCREEN_HEIGHT;
-    constexpr std::uint32_t ROW_BYTES = SCREEN_WIDTH * 3;  // 720: already a multiple of 4
+    const Rect frame = FrameRect();
+    const int width = withBar ? frame.right : SCREEN_WIDTH;
+    const int height = withBar ? frame.bottom : SCREEN_HEIGHT;
+    const std::uint32_t ROW_BYTES = (std::uint32_t(width) * 3 + 3) / 4 * 4;
     constexpr std::uint32_t HEADERS = 14 + 40;
     const std::uint32_t fileBytes = HEADERS + ROW_BYTES * std::uint32_t(height);
     std::vector<std::uint8_t> file;
@@ -204,7 +225,7 @@ bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
     put(0, 4);
     put(HEADERS, 4);
     put(40, 4);  // BITMAPINFOHEADER
-    put(SCREEN_WIDTH, 4);
+    put(std::uint32_t(width), 4);
     put(std::uint32_t(height), 4);
     put(1, 2);   // planes
     put(24, 2);  // bits per pixel
@@ -214,8 +235,10 @@ bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
     put(2835, 4);
     put(0, 4);
     put(0, 4);
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) put(pixels[std::size_t(y) * SCREEN_WIDTH + x], 3);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) put(pixels[std::size_t(y) * std::size_t(width) + x], 3);
+        for (std::uint32_t pad = std::uint32_t(width) * 3; pad < ROW_BYTES; ++pad) put(0, 1);
+    }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return bool(out.flush());

@@ -47,7 +47,7 @@ struct SharedState {
     std::uint64_t waitingUntil = NO_DEADLINE;  // the idle program's deadline
     std::thread program;
 
-    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT, 0};  // the screen, and the button bar below
+    Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT, 0};  // the screen, and the button bar beside it
     int framesPresented = 0;
     std::vector<Rect> lastAreas;  // the parts of the last frame said to have changed
     std::vector<PlayedSound> sounds;

@@ -20,6 +20,10 @@ std::string ButtonBarText() {
     return ButtonBarTextSet().Shown();
 }
 
+std::vector<Rect> ButtonBarButtons() {
+    return ButtonBarButtonRects();
+}
+
 Rect WindowScreenRect(Window window) {
     return ScreenRectOf(window);
 }

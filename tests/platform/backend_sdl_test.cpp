@@ -24,7 +24,7 @@ namespace {
 
 constexpr int TONE = 901;  // a 200 ms clip in tests/platform/resources
 
-// The sizing rule against the cases the page's twin of it is held to as well.
+// The layout rule against the cases the page is held to as well, as it calls the rule.
 TEST(ScreenPlacement, TheSharedCases) {
     std::ifstream file(std::string(TARNOVELLE_SOURCE_DIR) + "/tests/platform/screen_fit_cases.txt");
     ASSERT_TRUE(file) << "no screen_fit_cases.txt";
@@ -32,44 +32,57 @@ TEST(ScreenPlacement, TheSharedCases) {
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
-        int width = 0, height = 0, whole = 0;
+        int width = 0, height = 0, minButton = 0, whole = 0;
         ScreenPlacement want;
-        ASSERT_TRUE(fields >> width >> height >> want.scale >> whole >> want.left >> want.top >>
-                    want.width >> want.height)
+        ASSERT_TRUE(fields >> width >> height >> minButton >> want.scale >> whole >> want.left >>
+                    want.top >> want.width >> want.height >> want.frameWidth >> want.frameHeight)
             << line;
         SCOPED_TRACE(line);
-        const ScreenPlacement place = PlaceScreen(width, height);
+        const ScreenPlacement place = PlaceScreen(width, height, minButton);
         EXPECT_EQ(place.scale, want.scale);
         EXPECT_EQ(place.whole, whole != 0);
         EXPECT_EQ(place.left, want.left);
         EXPECT_EQ(place.top, want.top);
         EXPECT_EQ(place.width, want.width);
         EXPECT_EQ(place.height, want.height);
+        EXPECT_EQ(place.frameWidth, want.frameWidth);
+        EXPECT_EQ(place.frameHeight, want.frameHeight);
         ++count;
     }
     EXPECT_GE(count, 10) << "the file was read to its end";
 }
 
 // The middle of every frame pixel (the bar's too), as the window shows it, leads back to
-// that pixel, and the surround's first pixels to none.
+// that pixel, and the surround's first pixels to none: today's frame, the taller bar and
+// the bar beside.
 TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
-    for (const auto& [width, height] :
-         {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const ScreenPlacement place = PlaceScreen(width, height);
-        const float across = float(place.width) / SCREEN_WIDTH;
-        const float down = float(place.height) / FRAME_HEIGHT;
+    struct Case {
+        int width, height, minButton;
+    };
+    for (const Case& c : {Case{800, 600, 0},
+                          {1170, 2532, 0},
+                          {500, 700, 0},
+                          {719, 960, 0},
+                          {1170, 2532, 132},
+                          {2532, 1170, 132},
+                          {1236, 2745, 132}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const ScreenPlacement place = PlaceScreen(c.width, c.height, c.minButton);
+        const float across = float(place.width) / float(place.frameWidth);
+        const float down = float(place.height) / float(place.frameHeight);
         int x = -1, y = -1;
-        for (int i = 0; i < FRAME_HEIGHT; ++i) {
-            const int column = i * SCREEN_WIDTH / FRAME_HEIGHT;
-            ASSERT_TRUE(ScreenPointAt(place, place.left + (float(column) + 0.5f) * across,
-                                      place.top + (float(i) + 0.5f) * down, &x, &y));
+        for (int i = 0; i < place.frameHeight; ++i) {
+            const int column = i * place.frameWidth / place.frameHeight;
+            ASSERT_TRUE(ScreenPointAt(place, float(place.left) + (float(column) + 0.5f) * across,
+                                      float(place.top) + (float(i) + 0.5f) * down, &x, &y));
             ASSERT_EQ(x, column);
             ASSERT_EQ(y, i);
         }
         EXPECT_FALSE(ScreenPointAt(place, float(place.left) - 0.5f, float(place.top), &x, &y));
         EXPECT_FALSE(
             ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
+        EXPECT_FALSE(
+            ScreenPointAt(place, float(place.left + place.width), float(place.top), &x, &y));
         EXPECT_TRUE(ScreenPointAt(place, float(place.left), float(place.top), &x, &y));
         EXPECT_EQ(x, 0);
     }
@@ -232,16 +245,18 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
             ASSERT_EQ(event.y, i);
         }
     }
-    // Lifted over the surround: a release off the frame, which lets a held bar button go.
+    // Lifted over the surround: off the frame, which still ends a drag.
     sdl_testing::PushClick(place.left - 1, 300, false);
     sdl_testing::PushTouch(0.5f, 0.5f, false);
-    for (const int at : {-1, 0}) {
-        InputEvent event;
-        ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
-        EXPECT_EQ(event.kind, InputEvent::RELEASE);
-        EXPECT_EQ(event.x, at < 0 ? -1 : SCREEN_WIDTH / 2);
-        EXPECT_EQ(event.y, at < 0 ? -1 : FRAME_HEIGHT / 2);
-    }
+    InputEvent event;
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+    EXPECT_EQ(event.kind, InputEvent::RELEASE);
+    EXPECT_EQ(event.x, -1);
+    EXPECT_EQ(event.y, -1);
+    ASSERT_TRUE(backend.WaitEvent(backend.Now() + 1000, &event));
+    EXPECT_EQ(event.kind, InputEvent::RELEASE);
+    EXPECT_EQ(event.x, SCREEN_WIDTH / 2);
+    EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
 }
 
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {

@@ -56,6 +56,8 @@ TEST(PageCodes, InputKindsAndKeyConstantsMatchTheBackEnd) {
         {"KEY_UP", InputEvent::KEY_UP},
         {"KEYS_RELEASED", InputEvent::KEYS_RELEASED},
         {"RELEASE", InputEvent::RELEASE},
+        {"LAYOUT", InputEvent::LAYOUT},
+        {"MOVE", InputEvent::MOVE},
         {"KEY_F1", KEY_F1},
         {"KEY_UNNAMED", KEY_UNNAMED},
         {"HELD_SHIFT", KEY_HELD_SHIFT},

@@ -75,6 +75,8 @@ const std::vector<Entry> CATALOGUE = {
     Tile(139),
     Tile(141),
     Tile(160),
+    // The hole a dragged marble would jump into.
+    Tile(220),
     Preview(144),
     Preview(145),
     Preview(163),

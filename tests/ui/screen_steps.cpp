@@ -3,11 +3,14 @@
 // with it.
 //   screen_steps OUT.bmp STEP...   the screen as a BMP, and the sounds played
 //   on stdout
-//                                  ("sounds: ID ..."); a STEP is a tap "X Y", a
+//                                  ("sounds: ID ...") and where the bar's
+//                                  buttons stand ("buttons: L,T,R,B ..."); a STEP is a tap "X Y", a
 //                                  key press "key:CODE" or "key:CODE:HELD" (a
 //                                  key code of platform.h and its modifier
 //                                  flags, in decimal), or "+MS" to let MS
-//                                  milliseconds of the clock pass
+//                                  milliseconds of the clock pass, or
+//                                  "layout:W:H" to lay the frame out W x H, as
+//                                  the page does for fingers
 //   screen_steps --plan won|lost   prints the taps ("X Y" a line) of a whole
 //   game on
 //                                  Diamond, chosen in Options: won by a search,
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--plan") == 0) return Plan(argv[2]);
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s OUT.bmp [X Y | key:CODE[:HELD] | +MS]...\n"
+                     "usage: %s OUT.bmp [X Y | key:CODE[:HELD] | +MS | layout:W:H]...\n"
                      "       %s --plan won|lost\n",
                      argv[0], argv[0]);
         return 2;
@@ -127,6 +130,11 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (argv[i][0] == '+') {
             session.Advance(std::strtoull(argv[i] + 1, nullptr, 10));
+        } else if (std::strncmp(argv[i], "layout:", 7) == 0) {
+            char* end = nullptr;
+            const int width = int(std::strtol(argv[i] + 7, &end, 10));
+            const int height = *end == ':' ? int(std::strtol(end + 1, nullptr, 10)) : 0;
+            session.LayOut(width, height);
         } else if (std::strncmp(argv[i], "key:", 4) == 0) {
             char* end = nullptr;
             const int key = int(std::strtol(argv[i] + 4, &end, 10));
@@ -146,6 +154,10 @@ int main(int argc, char** argv) {
     }
     std::printf("sounds:");
     for (int id : session.SoundIds()) std::printf(" %d", id);
+    std::printf("\n");
+    std::printf("buttons:");
+    for (const Rect& r : headless::ButtonBarButtons())
+        std::printf(" %d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
     std::printf("\n");
     return 0;
 }

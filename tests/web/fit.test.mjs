@@ -1,12 +1,12 @@
-// The screen as large as the page allows: the sizing rule held to the desktop's cases, the
-// screen filling a phone held either way, sharp where the factor is whole, every board
+// The screen as large as the page allows: the layout rule held to the desktop's cases, the
+// screen filling a phone held either way with a bar made for thumbs, sharp where the factor is whole, every board
 // cell reached by a tap at its scaled middle; whole games won by drags, mouse and finger;
-// and Exit, which ends the game and lets a reload start a new one.
+// and Exit, which ends the game and offers Play again, which starts a new one.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { HEIGHT, PLAN_GAME_START, WIDTH, canvasPixels, differingFromNearest, differingPixels, drag,
-         expected, openGame, pageNow, plan, playWon, screenshot, serveAndLaunchForFile, settle,
+         expected, frameSize, openGame, pageNow, plan, playWon, screenshot, serveAndLaunchForFile, settle,
          shownPixels, tap, tapAll, waitForFrame } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
@@ -21,6 +21,9 @@ const FIRST_CELL = [25, 81];
 const cellMiddle = (row, column) => [FIRST_CELL[0] + CELL * (column - 1),
                                      FIRST_CELL[1] + CELL * (row - 1)];
 const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// A phone's CSS pixel on its glass, for the figures: a screen 390 CSS pixels wide is about
+// 64 mm wide (a 6.1-inch phone), 0.164 mm a CSS pixel; 44 CSS pixels are then 7.2 mm.
+const MM_PER_CSS_PX = 0.164;
 
 async function layoutOf(page) {
   return page.evaluate(() => {
@@ -33,47 +36,101 @@ async function layoutOf(page) {
   });
 }
 
-test('the page places the screen by the same cases as the desktop', async () => {
+test('the page lays the frame out by the same cases as the desktop', async () => {
   const { context, page } = await openGame(shared.browser, shared.server.url);
   try {
     const lines = readFileSync(new URL('../platform/screen_fit_cases.txt', import.meta.url), 'utf8')
       .split('\n').filter((line) => line.trim() && !line.startsWith('#'));
     assert.ok(lines.length >= 10);
     for (const line of lines) {
-      const [width, height, scale, whole, left, top, w, h] = line.split('#')[0].trim().split(/\s+/).map(Number);
-      const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b), [width, height]);
-      assert.deepEqual(place, { scale, whole: whole === 1, left, top, width: w, height: h }, line);
+      const [width, height, minButton, scale, whole, left, top, w, h, frameWidth, frameHeight] =
+        line.split('#')[0].trim().split(/\s+/).map(Number);
+      const place = await page.evaluate(([a, b, m]) => window.tarnovelle.placeScreen(a, b, m),
+                                        [width, height, minButton]);
+      assert.deepEqual(place, { scale, whole: whole === 1, left, top, width: w, height: h,
+                                frameWidth, frameHeight }, line);
     }
   } finally {
     await context.close();
   }
 });
 
-// The sizes of the screen and of a board cell in CSS pixels, at three phones held either
-// way, as a player's finger meets them.
-test('the screen fills a phone held either way', async () => {
+// The sizes of the screen, of a board cell and of the bar's buttons in CSS pixels, at three
+// phones held either way, as a player's finger meets them: the bar thicker under the screen
+// upright and beside it sideways, every button at least a finger's 44 × 44 CSS pixels, the
+// screen no smaller than with today's bar; and a tap just inside each corner of Undo and
+// Redo presses it, the canvas then the headless frame of the same game at the same layout.
+test('the screen fills a phone held either way, and the bar is made for thumbs', async () => {
   const figures = [];
+  const start = [SPLASH, GAME_MENU, NEW_GAME];
+  // Full Board's marble two cells left of the middle hole jumps into it.
+  const jump = [cellMiddle(5, 4), cellMiddle(5, 6)];
   for (const [width, height] of [[360, 640], [390, 844], [412, 915]]) {
     for (const viewport of [{ width, height }, { width: height, height: width }]) {
+      const name = `${viewport.width}x${viewport.height}`;
       const { context, page, errors } = await openGame(shared.browser, shared.server.url,
         { viewport, ...PHONE });
       try {
         const layout = await layoutOf(page);
-        const place = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b),
+        const place = await page.evaluate(([a, b, m]) => window.tarnovelle.placeScreen(a, b, m),
+                                          [viewport.width * 3, viewport.height * 3, 44 * 3]);
+        const today = await page.evaluate(([a, b]) => window.tarnovelle.placeScreen(a, b),
                                           [viewport.width * 3, viewport.height * 3]);
-        assert.deepEqual(layout.device, place.whole ? { width: WIDTH, height: HEIGHT }
+        const frame = { width: place.frameWidth, height: place.frameHeight };
+        assert.deepEqual(await frameSize(page), frame);
+        assert.equal(frame.width > WIDTH, viewport.width > viewport.height, 'beside when sideways');
+        assert.deepEqual(layout.device, place.whole ? frame
                                                     : { width: place.width, height: place.height });
         assert.ok(Math.abs(layout.css.width * 3 - place.width) < 0.05, `${layout.css.width} CSS px`);
         assert.ok(Math.abs(layout.css.left * 3 - place.left) < 0.05);
         assert.ok(Math.abs(layout.css.top * 3 - place.top) < 0.05);
-        // Filling the fit: the screen touches two opposite sides, short of them by a few
+        // Filling the fit: the frame touches two opposite sides, short of them by a few
         // per cent at most where a whole factor is used.
         const fill = Math.max(layout.css.width / viewport.width, layout.css.height / viewport.height);
         assert.ok(fill > 0.95 && fill <= 1, `fills ${fill}`);
-        assert.equal(differingPixels(await canvasPixels(page), expected([]).pixels,
-                                     `fit-${viewport.width}x${viewport.height}`), 0);
-        figures.push(`${viewport.width} x ${viewport.height}: screen ${layout.css.width.toFixed(1)} x ` +
-                     `${layout.css.height.toFixed(1)} CSS px, a cell ${(layout.css.width * CELL / WIDTH).toFixed(1)} CSS px` +
+        const screenCss = layout.css.width * WIDTH / frame.width;
+        assert.ok(screenCss * 3 >= today.width - 0.5, `the screen shrank: ${screenCss} CSS px`);
+        const laidOut = `layout:${frame.width}:${frame.height}`;
+        const splash = expected([laidOut]);
+        assert.equal(differingPixels(await canvasPixels(page), splash.pixels, `fit-${name}`, null), 0);
+
+        await tapAll(page, [...start, ...jump]);
+        const played = expected([laidOut, ...start, ...jump]);
+        assert.equal(differingPixels(await canvasPixels(page), played.pixels, `fit-${name}-jump`), 0);
+        const across = layout.css.width / frame.width, down = layout.css.height / frame.height;
+        const sizes = played.buttons.map((b) => ({ width: (b.right - b.left) * across,
+                                                   height: (b.bottom - b.top) * down }));
+        assert.equal(sizes.length, 3);
+        for (const size of sizes) {
+          assert.ok(size.width >= 44 && size.height >= 44,
+                    `a button of ${size.width.toFixed(1)} x ${size.height.toFixed(1)} CSS px`);
+        }
+        const [undo, redo] = played.buttons;
+        const middle = (b) => [Math.floor((b.left + b.right) / 2), Math.floor((b.top + b.bottom) / 2)];
+        const undone = expected([laidOut, ...start, ...jump, middle(undo)]);
+        const redone = expected([laidOut, ...start, ...jump, middle(undo), middle(redo)]);
+        // A quarter of a CSS pixel inside each corner, as the finger's point lands.
+        const box = layout.css;
+        const corner = (b, i) => ({
+          x: box.left + (i & 1 ? b.right * across - 0.25 : b.left * across + 0.25),
+          y: box.top + (i & 2 ? b.bottom * down - 0.25 : b.top * down + 0.25) });
+        for (let i = 0; i < 4; ++i) {
+          for (const [button, wanted, what] of [[undo, undone, 'undo'], [redo, redone, 'redo']]) {
+            const point = corner(button, i);
+            await page.mouse.click(point.x, point.y);
+            await settle(page);
+            assert.equal(differingPixels(await canvasPixels(page), wanted.pixels,
+                                         `fit-${name}-${what}-${i}`), 0,
+                         `the tap at ${what}'s corner ${i} missed it`);
+          }
+        }
+        await screenshot(page, `fit-${name}-bar`);
+        const mm = (css) => (css * MM_PER_CSS_PX).toFixed(1);
+        figures.push(`${viewport.width} x ${viewport.height}: frame ${frame.width} x ${frame.height}, ` +
+                     `screen ${screenCss.toFixed(1)} CSS px wide, a cell ${(screenCss * CELL / WIDTH).toFixed(1)} CSS px ` +
+                     `(${mm(screenCss * CELL / WIDTH)} mm), buttons ` +
+                     sizes.map((s) => `${s.width.toFixed(1)} x ${s.height.toFixed(1)}`).join(', ') +
+                     ` CSS px (the narrowest ${mm(Math.min(...sizes.map((s) => Math.min(s.width, s.height))))} mm)` +
                      `${layout.whole ? ' (whole factor)' : ''}`);
         assert.deepEqual(errors, []);
       } finally {
@@ -130,9 +187,11 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
       { viewport, deviceScaleFactor });
     try {
       await tapAll(page, [SPLASH, GAME_MENU]);
-      const screen = expected([SPLASH, GAME_MENU]).pixels;
-      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(w, h),
+      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(
+        w, h, window.tarnovelle.minButton),
         [Math.round(viewport.width * deviceScaleFactor), Math.round(viewport.height * deviceScaleFactor)]);
+      const laidOut = `layout:${place.frameWidth}:${place.frameHeight}`;
+      const screen = expected([laidOut, SPLASH, GAME_MENU]).pixels;
       const canvas = place.whole ? null : await page.evaluate(() => {
         const element = document.getElementById('screen');
         const data = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
@@ -146,7 +205,7 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
           const sx = Math.floor(x / place.scale), sy = Math.floor(y / place.scale);
           // The clock label counts real time here.
           if (sx >= 170 && sy >= 30 && sy <= 52) continue;
-          const wanted = place.whole ? screen[sy * WIDTH + sx] : canvas[y * place.width + x];
+          const wanted = place.whole ? screen[sy * place.frameWidth + sx] : canvas[y * place.width + x];
           if (shown.pixels[(place.top + y) * shown.width + place.left + x] !== wanted) ++mismatches;
         }
       }
@@ -199,7 +258,7 @@ async function winByDrags(touch) {
 test('a whole game won by mouse drags equals the same game won by taps', () => winByDrags(false));
 test('a whole game won by finger drags equals the same game won by taps', () => winByDrags(true));
 
-test('Exit ends the game at once: the page says so, answers nothing more, and a reload starts anew', async () => {
+test('Exit ends the game at once: the page says so, answers nothing more, and Play again starts anew', async () => {
   const { context, page, errors } = await openGame(shared.browser, shared.server.url,
     { viewport: { width: 390, height: 844 }, ...PHONE });
   try {
@@ -210,16 +269,33 @@ test('Exit ends the game at once: the page says so, answers nothing more, and a 
     // Not the last frame with its menu drawn open: the screen is gone.
     assert.equal(await page.isHidden('#screen'), true);
     assert.equal(await page.evaluate(() => window.tarnovelle.ended), true);
-    await page.mouse.click(195, 400);
+    await page.mouse.click(195, 100);  // above the line and its button
     await page.keyboard.press('F10');
     assert.equal(await page.evaluate(() => window.tarnovelle.queued()), 0);
     // The one-game lock goes with the game, not only with the tab.
     await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0,
                                null, { timeout: 5000 });
-    await page.reload();
+    // Under the line, in the page (an installed app's window has no reload control), a
+    // button a finger can hit starts a new game.
+    const again = page.getByRole('button', { name: 'Play again' });
+    assert.equal(await again.isVisible(), true);
+    const box = await again.boundingBox();
+    const line = await page.locator('#message').boundingBox();
+    assert.ok(box.width >= 44 && box.height >= 44, `${box.width} x ${box.height} CSS px`);
+    assert.ok(box.y >= line.y, 'under the line');
+    await screenshot(page, 'exit-play-again');
+    await again.tap();
     await waitForFrame(page);
     assert.equal(await page.isVisible('#screen'), true);
-    assert.equal(differingPixels(await canvasPixels(page), expected([]).pixels, 'exit-reloaded'), 0);
+    const frame = await frameSize(page);
+    assert.equal(differingPixels(await canvasPixels(page),
+                                 expected([`layout:${frame.width}:${frame.height}`]).pixels,
+                                 'exit-played-again', null), 0);
+    // The new game answers: the splash's tap leads on to the title screen.
+    await tapAll(page, [SPLASH]);
+    assert.equal(differingPixels(await canvasPixels(page),
+                                 expected([`layout:${frame.width}:${frame.height}`, SPLASH]).pixels,
+                                 'exit-played-again-title', null), 0);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -233,6 +309,10 @@ test('the Exit key path ends the game too', async () => {
     for (const key of ['F10', 'ArrowUp', 'Enter']) await page.keyboard.press(key);
     await page.waitForSelector('#message:not([hidden])', { timeout: 5000 });
     assert.match(await page.textContent('#message'), /has ended/);
+    // Play again has the keyboard: Enter presses it.
+    await page.keyboard.press('Enter');
+    await waitForFrame(page);
+    assert.equal(differingPixels(await canvasPixels(page), expected([]).pixels, 'exit-keys-again'), 0);
   } finally {
     await context.close();
   }

@@ -13,7 +13,11 @@ import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const WIDTH = 240;
-export const HEIGHT = 344;  // the 240 × 320 screen and the button bar under it
+export const HEIGHT = 344;  // the 240 × 320 screen and today's button bar under it
+// The screen's own rows: at a phone's size the page lays the bar out thicker or beside the
+// screen (platform/screen_fit.h), and a frame compared with one of another layout is
+// compared on these alone.
+export const SCREEN_HEIGHT = 320;
 // The clock label counts real seconds in the browser and virtual ones headless: left out
 // of comparisons of a game under way. A won game's frame is compared whole instead (see
 // expectedWins).
@@ -116,11 +120,24 @@ export async function settle(page) {
                              null, { timeout: 20000 });
 }
 
-// A tap at screen pixel (x, y): a real pointer press at the middle of that pixel.
-export async function tap(page, x, y) {
+// The frame the page shows, the screen and its bar: { width, height } in frame pixels.
+export function frameSize(page) {
+  return page.evaluate(() => ({ width: window.tarnovelle.frameWidth,
+                                height: window.tarnovelle.frameHeight }));
+}
+
+// The CSS pixel at the middle of frame pixel (x, y).
+async function cssPoint(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
-  await page.mouse.click(box.x + (x + 0.5) * box.width / WIDTH,
-                         box.y + (y + 0.5) * box.height / HEIGHT);
+  const frame = await frameSize(page);
+  return { x: box.x + (x + 0.5) * box.width / frame.width,
+           y: box.y + (y + 0.5) * box.height / frame.height };
+}
+
+// A tap at frame pixel (x, y): a real pointer press at the middle of that pixel.
+export async function tap(page, x, y) {
+  const point = await cssPoint(page, x, y);
+  await page.mouse.click(point.x, point.y);
 }
 
 export async function tapAll(page, taps) {
@@ -131,11 +148,8 @@ export async function tapAll(page, taps) {
 // A pointer pressed at screen pixel (fromX, fromY), slid in a few steps and lifted at
 // (toX, toY): with the mouse, or with a finger through the browser's touch input.
 export async function drag(page, [fromX, fromY], [toX, toY], { touch = false } = {}) {
-  const box = await page.locator('#screen').boundingBox();
-  const at = (x, y) => ({ x: box.x + (x + 0.5) * box.width / WIDTH,
-                          y: box.y + (y + 0.5) * box.height / HEIGHT });
-  const from = at(fromX, fromY);
-  const to = at(toX, toY);
+  const from = await cssPoint(page, fromX, fromY);
+  const to = await cssPoint(page, toX, toY);
   const STEPS = 4;
   if (!touch) {
     await page.mouse.move(from.x, from.y);
@@ -154,11 +168,13 @@ export async function drag(page, [fromX, fromY], [toX, toY], { touch = false } =
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// The screen as the canvas shows it, as 0xRRGGBB numbers row by row: the canvas's pixel
-// under the middle of each screen pixel, whatever the size it is drawn at (at a whole
-// factor every pixel of its block is the same; between factors the middle is unblended).
+// The frame as the canvas shows it, as 0xRRGGBB numbers row by row (with its width and
+// height): the canvas's pixel under the middle of each frame pixel, whatever the size it is
+// drawn at (at a whole factor every pixel of its block is the same; between factors the
+// middle is unblended).
 export async function canvasPixels(page) {
-  return page.evaluate(([WIDTH, HEIGHT]) => {
+  const { width: WIDTH, height: HEIGHT } = await frameSize(page);
+  const pixels = await page.evaluate(([WIDTH, HEIGHT]) => {
     const canvas = document.getElementById('screen');
     // The part the box shows, its size in canvas pixels: between whole factors the canvas
     // may be larger, as the page only ever enlarges it there.
@@ -175,6 +191,7 @@ export async function canvasPixels(page) {
     }
     return pixels;
   }, [WIDTH, HEIGHT]);
+  return Object.assign(pixels, { width: WIDTH, height: HEIGHT });
 }
 
 // An 8-bit RGB or RGBA PNG (as the browser's screenshots are) as { width, height, pixels }:
@@ -231,26 +248,28 @@ function readBmp(path) {
   const offset = bytes.readUInt32LE(10);
   const width = bytes.readInt32LE(18);
   const height = bytes.readInt32LE(22);
+  const rows = Math.abs(height);
   const bits = bytes.readUInt16LE(28);
-  if (width !== WIDTH || Math.abs(height) !== HEIGHT || bits !== 24) {
+  if (width < WIDTH || rows < SCREEN_HEIGHT || bits !== 24) {
     throw new Error(`unexpected BMP ${width} x ${height} x ${bits}`);
   }
   const stride = Math.ceil(width * 3 / 4) * 4;
-  const pixels = new Array(WIDTH * HEIGHT);
-  for (let y = 0; y < HEIGHT; ++y) {
-    const row = offset + stride * (height > 0 ? HEIGHT - 1 - y : y);
-    for (let x = 0; x < WIDTH; ++x) {
+  const pixels = new Array(width * rows);
+  for (let y = 0; y < rows; ++y) {
+    const row = offset + stride * (height > 0 ? rows - 1 - y : y);
+    for (let x = 0; x < width; ++x) {
       const at = row + x * 3;
-      pixels[y * WIDTH + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
+      pixels[y * width + x] = (bytes[at + 2] << 16) | (bytes[at + 1] << 8) | bytes[at];
     }
   }
-  return pixels;
+  return Object.assign(pixels, { width, height: rows });
 }
 
-// The headless back end's screen and sounds after the same steps ([x, y] taps or
-// '+ms' waits). The same steps give the same screen: each is worked out once a file, as
-// a busy machine takes a second or more to start screen_steps, and the cell-by-cell tests
-// ask for the same hundred screens at each size.
+// The headless back end's screen, sounds and bar buttons after the same steps ([x, y]
+// taps, '+ms' waits, 'layout:W:H' the page's layout). The same steps give the same
+// screen: each is worked out once a file, as a busy machine takes a second or more to
+// start screen_steps, and the cell-by-cell tests ask for the same hundred screens at each
+// size.
 const worked = new Map();
 export function expected(steps) {
   const key = JSON.stringify(steps);
@@ -265,7 +284,13 @@ function runScreenSteps(steps) {
   try {
     const printed = execFileSync(screenSteps, args, { encoding: 'utf8' });
     const sounds = (printed.match(/^sounds:(.*)$/m) || ['', ''])[1].trim();
-    return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [] };
+    const buttons = (printed.match(/^buttons:(.*)$/m) || ['', ''])[1].trim();
+    return { pixels: readBmp(out), sounds: sounds ? sounds.split(/\s+/).map(Number) : [],
+             // where the bar's buttons stand: { left, top, right, bottom } in frame pixels
+             buttons: buttons ? buttons.split(/\s+/).map((rect) => {
+               const [left, top, right, bottom] = rect.split(',').map(Number);
+               return { left, top, right, bottom };
+             }) : [] };
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
@@ -317,11 +342,15 @@ function masked(x, y, mask) {
   return mask && x >= mask.left && x <= mask.right && y >= mask.top && y <= mask.bottom;
 }
 
+// Frames of the same layout are compared whole; of two layouts, on the screen alone.
 function countDiffering(actual, wanted, mask) {
+  const aw = actual.width ?? WIDTH, ah = actual.height ?? HEIGHT;
+  const ww = wanted.width ?? WIDTH, wh = wanted.height ?? HEIGHT;
+  const same = aw === ww && ah === wh;
   let count = 0;
-  for (let y = 0; y < HEIGHT; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      if (!masked(x, y, mask) && actual[y * WIDTH + x] !== wanted[y * WIDTH + x]) ++count;
+  for (let y = 0; y < (same ? ah : SCREEN_HEIGHT); ++y) {
+    for (let x = 0; x < (same ? aw : WIDTH); ++x) {
+      if (!masked(x, y, mask) && actual[y * aw + x] !== wanted[y * ww + x]) ++count;
     }
   }
   return count;
@@ -349,10 +378,11 @@ export function differingPixels(actual, wanted, name, mask = CLOCK_MASK) {
   if (count > 0) {
     mkdirSync(shots, { recursive: true });
     for (const [suffix, pixels] of [['actual', actual], ['expected', wanted]]) {
-      const body = Buffer.alloc(WIDTH * HEIGHT * 3);
+      const width = pixels.width ?? WIDTH, height = pixels.height ?? HEIGHT;
+      const body = Buffer.alloc(width * height * 3);
       pixels.forEach((p, i) => { body[i * 3] = p >> 16; body[i * 3 + 1] = (p >> 8) & 255; body[i * 3 + 2] = p & 255; });
       writeFileSync(join(shots, `${name}-${suffix}.ppm`),
-                    Buffer.concat([Buffer.from(`P6 ${WIDTH} ${HEIGHT} 255\n`), body]));
+                    Buffer.concat([Buffer.from(`P6 ${width} ${height} 255\n`), body]));
     }
   }
   return count;

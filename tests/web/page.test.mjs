@@ -40,13 +40,13 @@ for (const { name, ...options } of VIEWPORTS) {
         };
       });
       assert.equal(layout.ratio, options.deviceScaleFactor);
-      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(w, h),
-                                        [layout.viewWidth, layout.viewHeight]);
+      const place = await page.evaluate(([w, h]) => window.tarnovelle.placeScreen(
+        w, h, window.tarnovelle.minButton), [layout.viewWidth, layout.viewHeight]);
       assert.ok(Math.abs(layout.width - place.width) < 0.05, `width ${layout.width} device px`);
       assert.ok(Math.abs(layout.height - place.height) < 0.05, `height ${layout.height} device px`);
       // At a whole factor the frame itself, which the browser repeats; between factors a
       // canvas pixel for each device pixel.
-      assert.deepEqual(layout.canvas, place.whole ? { width: WIDTH, height: HEIGHT }
+      assert.deepEqual(layout.canvas, place.whole ? { width: place.frameWidth, height: place.frameHeight }
                                                   : { width: place.width, height: place.height });
       // As large as fits: it meets two opposite sides, or nearly, at a whole factor.
       assert.ok(place.width > 0.95 * layout.viewWidth || place.height > 0.95 * layout.viewHeight);
@@ -79,8 +79,11 @@ test('a resize or a rotation fits the frame again', async () => {
     assert.equal(Math.round(await width()), 1080);  // the width of the phone
     await page.setViewportSize({ width: 640, height: 360 });
     await page.waitForFunction(() => document.getElementById('screen').style.height === '1080px');
-    // The height of the phone holds the frame (screen and bar, 30 : 43): 1080 × 240 / 344.
-    assert.equal(Math.round(await width()), 753);
+    // Sideways the bar goes beside the screen (platform/screen_fit.h), 46 columns thick for
+    // buttons of 44 CSS px at this scale: the frame is 286 × 320, 1080 × 286 / 320 wide.
+    assert.equal(Math.round(await width()), 965);
+    await page.waitForFunction(() => window.tarnovelle.frameWidth === 286 &&
+                                      window.tarnovelle.frameHeight === 320);
   } finally {
     await context.close();
   }
@@ -98,7 +101,9 @@ test('a resize between whole factors keeps its canvas and shows the same screen'
     const splash = expected([]).pixels;
     const canvasWidth = () => page.evaluate(() => document.getElementById('screen').width);
     const largest = await canvasWidth();
-    for (const viewport of [{ width: 1200, height: 760 }, { width: 1280, height: 800 },
+    // Sizes between whole factors with the bar beside the screen (platform/screen_fit.h lays
+    // the frame out 264 to 266 columns wide here; at 1200 × 760 it would be a whole 7 ×).
+    for (const viewport of [{ width: 1220, height: 780 }, { width: 1280, height: 800 },
                             { width: 1100, height: 740 }, { width: 1250, height: 790 }]) {
       await page.setViewportSize(viewport);
       const wanted = `${Math.round(viewport.height * 3)}px`;

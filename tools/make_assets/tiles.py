@@ -23,6 +23,7 @@ MARBLE_COLOURS = {
 }
 MARBLE_IDS = {"lime": 106, "brown": 107, "purple": 108, "red": 109, "blue": 111}
 SELECTED_IDS = {"blue": 132, "lime": 135, "brown": 137, "purple": 139, "red": 141}
+DROP_HOLE_ID = 220
 
 LIGHT = np.array([-0.55, -0.62, 0.56])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
@@ -122,6 +123,15 @@ def hint_hole_rgb():
     return _frame(np.round(_downsample(rgb)))
 
 
+def drop_hole_rgb():
+    """The hole a carried marble would jump into: the empty hole on a lit white tile."""
+    x, y = _grid(TILE)
+    rgb = np.zeros((TILE * SS, TILE * SS, 3))
+    rgb[:] = WHITE
+    _socket(rgb, x, y, with_marble=False)
+    return _frame(np.round(_downsample(rgb)))
+
+
 def marble_rgb(name):
     x, y = _grid(TILE)
     rgb = _framed_background()
@@ -165,6 +175,9 @@ def make_tiles(out_dir):
     names = {104: "tile_no_hole", 105: "tile_empty_hole"}
     names.update({bid: f"marble_{n}" for n, bid in MARBLE_IDS.items()})
     names.update({bid: f"selected_{n}" for n, bid in SELECTED_IDS.items()})
+    # Drawn in the colours the other tiles already share, so that adding it moved none of them.
+    tiles[DROP_HOLE_ID] = drop_hole_rgb()
+    names[DROP_HOLE_ID] = "tile_drop_hole"
     for bid, rgb in tiles.items():
         formats.write_bmp(out_dir / f"{names[bid]}.bmp", _map_to_palette(rgb, palette), palette, 8)
     # A palette of its own (the tiles' fixed colours first), so that adding it left every other
