@@ -50,7 +50,8 @@ TEST(ScreenPlacement, TheSharedCases) {
 // The middle of every frame pixel (the bar's too), as the window shows it, leads back to
 // that pixel, and the surround's first pixels to none.
 TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
-    for (const auto& [width, height] : {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
+    for (const auto& [width, height] :
+         {std::pair{800, 600}, {1170, 2532}, {500, 700}, {719, 960}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const ScreenPlacement place = PlaceScreen(width, height);
         const float across = float(place.width) / SCREEN_WIDTH;
@@ -64,7 +65,8 @@ TEST(ScreenPlacement, EachPixelsMiddleMapsBackToIt) {
             ASSERT_EQ(y, i);
         }
         EXPECT_FALSE(ScreenPointAt(place, float(place.left) - 0.5f, float(place.top), &x, &y));
-        EXPECT_FALSE(ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
+        EXPECT_FALSE(
+            ScreenPointAt(place, float(place.left), float(place.top + place.height), &x, &y));
         EXPECT_TRUE(ScreenPointAt(place, float(place.left), float(place.top), &x, &y));
         EXPECT_EQ(x, 0);
     }
@@ -192,15 +194,16 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
         int blended = 0;
         bool lastBlended = false;
         for (int i = 0; i < length; ++i) {
-            const std::uint32_t pixel =
-                across ? window.At(place.left + i, 300) : window.At(place.left + 200, place.top + i);
+            const std::uint32_t pixel = across ? window.At(place.left + i, 300)
+                                               : window.At(place.left + 200, place.top + i);
             ASSERT_NE(pixel, surround) << "at " << i;
             const bool blend = pixel != RED && pixel != BLUE;
             ASSERT_FALSE(blend && lastBlended) << "two blended pixels side by side at " << i;
             blended += blend;
             lastBlended = blend;
         }
-        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2) << "one blended pixel an edge";
+        EXPECT_LT(blended, (across ? SCREEN_WIDTH : FRAME_HEIGHT) / 2)
+            << "one blended pixel an edge";
         // The middle of each pixel shows it, near enough: any blend there is slight. (The
         // device pixel under a middle may have its centre 0.37 device pixels from an edge at
         // this size: up to about 8 % of the neighbour's colour.)
@@ -235,30 +238,73 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
     EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
 }
 
+// Changed areas are drawn again alone, at a whole factor and between whole factors alike
+// (where the smoothing reaches a device pixel past an area's edge): the window then shows
+// exactly what the whole frame drawn again would, and pixels no area reaches are not drawn.
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     Backend& backend = CurrentBackend();
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
-    // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20);
-    Settle(backend);
-    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
-    for (int y = 0; y < FRAME_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
-    backend.Present(screen);
+    struct Case {
+        int width, height;
+    };
+    // A whole factor with a surround on every side, so that misplaced areas show; the
+    // desktop's 700 × 1000 and 800 × 600; a phone's 1170 × 2532, taller than the fit.
+    const Case cases[] = {{SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20},
+                          {700, 1000},
+                          {800, 600},
+                          {1170, 2532}};
+    // Small areas, areas at the frame's edges and corners, and one reaching into the bar;
+    // 1 × 1 areas are where a margin too small shows first.
+    const std::vector<Rect> areas = {{10, 20, 31, 45},   {0, 0, 1, 1},       {200, 300, 240, 320},
+                                     {57, 101, 58, 102}, {0, 330, 240, 344}, {239, 0, 240, 344}};
+    constexpr std::uint32_t MARK = 0x5A17C3;  // in no frame below, nor in the surround
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        sdl_testing::ResizeWindow(c.width, c.height);
+        Settle(backend);
+        const ScreenPlacement place = PlaceScreen(c.width, c.height);
+        Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                screen.At(x, y) = std::uint32_t(x * 7 + y * 1031) & 0xFFFFFF & ~0x010101u;
+        backend.Present(screen);
+        const Canvas before = sdl_testing::WindowPixels();
+        ASSERT_EQ(before.width, c.width);
 
-    const std::vector<Rect> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
-    for (const Rect& area : areas)
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
-    backend.PresentAreas(screen, areas);
+        for (const Rect& area : areas)
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
+        sdl_testing::MarkWindow(MARK);
+        backend.PresentAreas(screen, areas);
+        const Canvas byAreas = sdl_testing::WindowPixels();
+        backend.Present(screen);  // drawn whole again
+        const Canvas whole = sdl_testing::WindowPixels();
 
-    const Canvas window = sdl_testing::WindowPixels();
-    for (int y = 0; y < FRAME_HEIGHT * scale; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
-            ASSERT_EQ(window.At(8 + x, 10 + y), screen.At(x / scale, y / scale))
-                << "window pixel " << x << ", " << y << " of the screen";
+        int drawn = 0, changed = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint32_t got = byAreas.At(x, y);
+                if (whole.At(x, y) != before.At(x, y)) {
+                    ++changed;
+                    ASSERT_EQ(got, whole.At(x, y)) << "window pixel " << x << ", " << y;
+                }
+                if (got == MARK) continue;
+                ++drawn;
+                ASSERT_EQ(got, whole.At(x, y)) << "window pixel " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_LT(drawn, c.width * c.height / 10) << "the areas alone are drawn";
+        if (place.whole) {
+            for (int y = 0; y < place.height; ++y) {
+                for (int x = 0; x < place.width; ++x) {
+                    ASSERT_EQ(whole.At(place.left + x, place.top + y),
+                              screen.At(x / place.scale, y / place.scale))
+                        << "window pixel " << x << ", " << y << " of the screen";
+                }
+            }
         }
     }
 }
