@@ -34,6 +34,7 @@ struct State {
     // What must be composed again: a few areas that neither overlap nor touch. The whole
     // screen to begin with.
     std::vector<Rect> dirtyAreas{WHOLE_FRAME};
+    void (*windowShown)(Window window) = nullptr;
 };
 
 std::unique_ptr<State> state;
@@ -404,8 +405,13 @@ bool ShowWindow(Window window, int showCommand) {
             MarkScreenDirty();
         else
             MarkWindowDirty(window);
+        if (visible && S().windowShown) S().windowShown(window);
     }
     return wasVisible;
+}
+
+void SetWindowShownHook(void (*hook)(Window window)) {
+    S().windowShown = hook;
 }
 
 bool IsWindowVisible(Window window) {
