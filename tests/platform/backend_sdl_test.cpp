@@ -465,6 +465,43 @@ TEST_F(SdlBackendTest, WithoutAnAudioDeviceSoundsAreSilentlyDropped) {
     EXPECT_FALSE(CurrentBackend().WaitEvent(CurrentBackend().Now() + 20, &event));
 }
 
+// A device that failed to open is not tried again at every sound (each try probes every
+// audio driver): only once the system's devices change, here a sound server's socket
+// appearing in the runtime directory.
+TEST_F(SdlBackendTest, AMissingAudioDeviceIsTriedAgainOnlyWhenTheDevicesChange) {
+    const std::string runtime = ::testing::TempDir() + "backend_sdl_runtime";
+    const std::string path = ::testing::TempDir() + "backend_sdl_retry.raw";
+    std::filesystem::remove_all(runtime);
+    std::filesystem::create_directories(runtime + "/pulse");
+    std::filesystem::remove(path);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime != nullptr ? oldRuntime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    std::string error;
+    ASSERT_TRUE(CurrentBackend().OpenDisplay(&error)) << error;
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+
+    // A device would open now, but nothing tells of a change: the sound stays silent.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the failed device was tried again";
+
+    std::ofstream(runtime + "/pulse/native") << "";  // a sound server started
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    EXPECT_TRUE(std::filesystem::exists(path)) << "the changed devices were not tried";
+    InstallBackend(nullptr);  // closes the device before the variables change back
+    if (oldRuntime != nullptr) {
+        setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove_all(runtime);
+    std::filesystem::remove(path);
+}
+
 TEST_F(SdlBackendTest, APlayedClipReachesTheAudioDevice) {
     // SDL's disk driver writes what the device plays to a file, in real time.
     const std::string path = ::testing::TempDir() + "backend_sdl_audio.raw";
