@@ -3,6 +3,7 @@
 #include "platform/audio_sdl.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -29,9 +30,10 @@ constexpr int AUDIO_BUFFER_FRAMES = 128;  // 11.6 ms: short, so that a tap's sou
 // player tapping along. On SDL's disk driver an open device costs about 1.5 ms of CPU a
 // second, closing and reopening it about 0.5 ms: not worth seconds of silence.
 constexpr std::uint64_t AUDIO_KEEP_MS = 500;
-// After a failed attempt to open a device, sounds stay silent for this long before the
-// next attempt: a headset plugged in later is found, without retrying on every tap.
-constexpr std::uint64_t AUDIO_RETRY_MS = 30000;
+// After a failed attempt to open a device, sounds stay silent until the system's devices
+// change (DeviceSignature) or, should a change escape it, this long has passed: an attempt
+// loads and probes every audio driver, milliseconds of a tap's time.
+constexpr std::uint64_t AUDIO_RETRY_MS = 5 * 60 * 1000;
 
 // libasound reports every card it cannot find on stderr through its error handler, eight
 // lines at the first sound on a machine without one. SDL loads the library itself; it is
@@ -52,11 +54,37 @@ void QuietAlsaErrors() {
     setHandler(IgnoreAlsaError);
 }
 
+// What a new sound device changes, read in a few stat calls at a sound, with no thread
+// watching and no wake-up: a sound card's node appears in /dev/snd (its time changes),
+// a sound server's socket in the runtime directory. SDL's own news of added devices would
+// need its audio subsystem kept running, whose ALSA driver looks for cards ten times a
+// second.
+std::string DeviceSignature() {
+    std::string signature;
+    const auto note = [&signature](const std::string& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) {
+            signature += "-;";
+            return;
+        }
+        signature += std::to_string(info.st_ino) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+                     std::to_string(info.st_mtim.tv_nsec) + ";";
+    };
+    note("/dev/snd");
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != 0) {
+        const std::string directory(runtime);
+        note(directory + "/pulse/native");
+        note(directory + "/pipewire-0");
+    }
+    return signature;
+}
+
 }  // namespace
 
 bool SdlAudio::Start(const std::string& title) {
     if (device_ != 0) return true;
-    if (failedOnce_ && Now() < retryAt_) return false;
+    const std::string devices = DeviceSignature();
+    if (failedOnce_ && Now() < retryAt_ && devices == failedSignature_) return false;
     QuietAlsaErrors();
     if (!title.empty()) SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title.c_str());
     SDL_AudioSpec obtained{};
@@ -87,6 +115,7 @@ bool SdlAudio::Start(const std::string& title) {
         }
         failedOnce_ = true;
         retryAt_ = Now() + AUDIO_RETRY_MS;
+        failedSignature_ = devices;
         return false;
     }
     if (obtained.freq != spec_.freq || obtained.format != spec_.format ||

@@ -36,9 +36,10 @@ private:
     SDL_AudioDeviceID device_ = 0;   // open while clips come close together
     std::uint64_t checkAt_ = 0;      // when to look whether the clip has ended
     bool failedOnce_ = false;
-    std::uint64_t retryAt_ = 0;  // no device: silent until then
-    SDL_AudioSpec spec_{};       // the format the kept clips are converted to
-    struct Voice {               // what the device's thread plays; only under SDL's device lock
+    std::uint64_t retryAt_ = 0;    // no device: silent until then,
+    std::string failedSignature_;  // or until the devices differ from these
+    SDL_AudioSpec spec_{};         // the format the kept clips are converted to
+    struct Voice {                 // what the device's thread plays; only under SDL's device lock
         const Uint8* samples = nullptr;  // a kept converted clip
         std::size_t size = 0, played = 0;
         Uint8 silence = 0;

@@ -20,6 +20,7 @@
 
 #include "platform/audio_sdl.h"
 #include "platform/platform.h"
+#include "platform/sharp_bilinear.h"
 
 namespace {
 
@@ -163,7 +164,10 @@ private:
     bool Translate(const SDL_Event& sdlEvent, InputEvent* event);
     bool PointerAt(InputEvent::Kind kind, float windowX, float windowY, InputEvent* event);
     void Redraw();
-    void DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place);
+    const SharpBilinear& SmoothingFor(const ScreenPlacement& place);
+    void DrawSmoothed(SDL_Surface* target, const ScreenPlacement& place, const Rect& device);
+    void PresentSmoothedAreas(SDL_Surface* target, const ScreenPlacement& place,
+                              const std::vector<Rect>& areas);
     void ApplyIcon();
 
     std::uint32_t startedSubsystems_ = 0;  // what this back end must quit again
@@ -171,10 +175,10 @@ private:
     // The last frame, kept so that an exposed or resized window can be drawn again.
     Canvas frame_;
     SDL_Surface* frameSurface_ = nullptr;  // wraps frame_'s pixels
-    // Between whole factors: the frame repeated to the next whole factor, and that
-    // smoothed down to the fitting size, kept from one frame to the next.
-    SDL_Surface* enlarged_ = nullptr;
-    SDL_Surface* fitted_ = nullptr;
+    // Between whole factors: the smoothing's tables for the size shown (a few kilobytes),
+    // dropped at a whole factor, and one row of smoothed pixels on its way to the window.
+    SharpBilinear smoothing_;
+    std::vector<std::uint32_t> smoothedRow_;
     // The window surface last drawn whole, and its size: only into that one may parts
     // of a frame go (a resized window gets a new surface, surround and all).
     SDL_Surface* drawnSurface_ = nullptr;
@@ -200,8 +204,6 @@ SdlBackend::~SdlBackend() {
     audio_.Stop();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (frameSurface_ != nullptr) SDL_FreeSurface(frameSurface_);
-    if (enlarged_ != nullptr) SDL_FreeSurface(enlarged_);
-    if (fitted_ != nullptr) SDL_FreeSurface(fitted_);
     drawnSurface_ = nullptr;
     if (startedSubsystems_ != 0) SDL_QuitSubSystem(startedSubsystems_);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -340,11 +342,13 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& are
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     const ScreenPlacement place =
         PlaceScreen(target != nullptr ? target->w : 0, target != nullptr ? target->h : 0);
-    // Between whole factors a pixel's blend reaches into its neighbours: the frame is
-    // smoothed whole again.
     if (target == nullptr || frameSurface_ == nullptr || target != drawnSurface_ ||
-        target->w != drawnWidth_ || target->h != drawnHeight_ || !place.whole) {
+        target->w != drawnWidth_ || target->h != drawnHeight_) {
         Redraw();
+        return;
+    }
+    if (!place.whole) {
+        PresentSmoothedAreas(target, place, areas);
         return;
     }
     // Each area scaled on its own lands on exactly the pixels a scaled whole frame would
@@ -359,6 +363,23 @@ void SdlBackend::PresentAreas(const Canvas& screen, const std::vector<Rect>& are
         sent.push_back(to);
     }
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
+}
+
+// Between whole factors a frame pixel's blend reaches a device pixel into its neighbours:
+// each area is smoothed again with that margin, and only those pixels go to the display.
+void SdlBackend::PresentSmoothedAreas(SDL_Surface* target, const ScreenPlacement& place,
+                                      const std::vector<Rect>& areas) {
+    const SharpBilinear& smoothing = SmoothingFor(place);
+    std::vector<SDL_Rect> sent;
+    sent.reserve(areas.size());
+    for (const Rect& area : areas) {
+        const Rect device = smoothing.DeviceArea(area);
+        if (device.left >= device.right || device.top >= device.bottom) continue;
+        DrawSmoothed(target, place, device);
+        sent.push_back(SDL_Rect{place.left + device.left, place.top + device.top,
+                                device.right - device.left, device.bottom - device.top});
+    }
+    if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window_, sent.data(), int(sent.size()));
 }
 
 void SdlBackend::Redraw() {
@@ -383,31 +404,52 @@ void SdlBackend::Redraw() {
         // A whole factor with nearest sampling repeats every pixel exactly: sharp edges.
         SDL_Rect to{place.left, place.top, place.width, place.height};
         SDL_BlitScaled(frameSurface_, nullptr, target, &to);
+        // Nothing of the smoothing is kept at a whole factor.
+        smoothing_ = SharpBilinear();
+        std::vector<std::uint32_t>().swap(smoothedRow_);
     } else {
-        DrawSharpBilinear(target, place);
+        DrawSmoothed(target, place, Rect{0, 0, place.width, place.height});
     }
     SDL_UpdateWindowSurface(window_);
 }
 
+const SharpBilinear& SdlBackend::SmoothingFor(const ScreenPlacement& place) {
+    if (!smoothing_.Fits(place)) smoothing_ = SharpBilinear(place);
+    return smoothing_;
+}
+
 // Smoothing the screen straight to a size between whole factors would blur every edge
 // over several pixels, and nearest sampling would make rows and columns uneven. Repeating
-// each pixel to the next whole factor first and smoothing that down blends only where two
-// screen pixels meet, over at most one device pixel.
-void SdlBackend::DrawSharpBilinear(SDL_Surface* target, const ScreenPlacement& place) {
-    const auto fresh = [](SDL_Surface*& surface, int width, int height) {
-        if (surface != nullptr && surface->w == width && surface->h == height) return true;
-        if (surface != nullptr) SDL_FreeSurface(surface);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-        return surface != nullptr;
-    };
-    if (!fresh(enlarged_, SCREEN_WIDTH * place.scale, FRAME_HEIGHT * place.scale) ||
-        !fresh(fitted_, place.width, place.height)) {
-        return;
+// each pixel to the next whole factor and smoothing that down (sharp bilinear) blends only
+// where two screen pixels meet, over at most one device pixel. `device` is relative to the
+// placed frame; parts of it off the window are left out.
+void SdlBackend::DrawSmoothed(SDL_Surface* target, const ScreenPlacement& place,
+                              const Rect& device) {
+    const SharpBilinear& smoothing = SmoothingFor(place);
+    const int left = std::max(device.left, -place.left);
+    const int right = std::min(device.right, target->w - place.left);
+    const int top = std::max(device.top, -place.top);
+    const int bottom = std::min(device.bottom, target->h - place.top);
+    if (left >= right || top >= bottom) return;
+    smoothedRow_.resize(std::size_t(right - left));
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    // The frame's words are SDL's RGB888 layout: a window of that format takes them as
+    // they are; another (a 16-bit screen) has them converted row by row.
+    const bool same = target->format->format == SDL_PIXELFORMAT_RGB888;
+    const int bytes = target->format->BytesPerPixel;
+    for (int y = top; y < bottom; ++y) {
+        auto* row = static_cast<std::uint8_t*>(target->pixels) +
+                    std::ptrdiff_t(place.top + y) * target->pitch +
+                    std::ptrdiff_t(place.left + left) * bytes;
+        if (same) {
+            smoothing.Row(frame_, y, left, right, reinterpret_cast<std::uint32_t*>(row));
+        } else {
+            smoothing.Row(frame_, y, left, right, smoothedRow_.data());
+            SDL_ConvertPixels(right - left, 1, SDL_PIXELFORMAT_RGB888, smoothedRow_.data(),
+                              (right - left) * 4, target->format->format, row, target->pitch);
+        }
     }
-    SDL_BlitScaled(frameSurface_, nullptr, enlarged_, nullptr);
-    if (SDL_SoftStretchLinear(enlarged_, nullptr, fitted_, nullptr) != 0) return;
-    SDL_Rect to{place.left, place.top, place.width, place.height};
-    SDL_BlitSurface(fitted_, nullptr, target, &to);  // converts to a 16-bit screen's format
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
 bool SdlBackend::WaitEvent(std::uint64_t deadline, InputEvent* event) {

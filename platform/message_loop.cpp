@@ -21,6 +21,7 @@ struct TimerRecord {
     std::uint64_t period = 0;
     std::uint64_t due = 0;
     bool pending = false;  // its message waits in the queue; later ticks merge into it
+    bool held = false;     // its window was hidden when last looked at: it wakes nobody
 };
 
 // Composition that keeps finding new work (a paint handler invalidating itself) gives up
@@ -71,20 +72,35 @@ TimerRecord* FindTimer(Window window, std::uint32_t id) {
     return nullptr;
 }
 
+// The timer's next due time after `now`, on its own rhythm.
+void SkipPastPeriods(TimerRecord& timer, std::uint64_t now) {
+    if (timer.due <= now) timer.due += timer.period * ((now - timer.due) / timer.period + 1);
+}
+
 // Posts one message for each timer that fell due. A timer whose message still waits
 // gets none: the ticks merge. Either way it skips every period already past, so a stall
-// (or a jump of the clock) never turns into a burst of ticks.
+// (or a jump of the clock) never turns into a burst of ticks. A timer of a hidden window
+// is held, as a window system holds it: nobody sees what its ticks would change, so they
+// neither wake the program nor reach the window, and once the window shows the timer goes
+// on in its own rhythm (WindowShown). A game's clock on a screen not yet shown costs no
+// wake-up a second.
 bool PostDueTimers() {
     const std::uint64_t now = CurrentBackend().Now();
     bool posted = false;
     for (TimerRecord& timer : S().timers) {
-        if (!timer.used || timer.due > now) continue;
+        if (!timer.used) continue;
+        timer.held = !IsWindowVisible(timer.window);
+        if (timer.due > now) continue;
+        if (timer.held) {
+            SkipPastPeriods(timer, now);
+            continue;
+        }
         if (!timer.pending) {
             Enqueue(Message{timer.window, MSG_TIMER, timer.id, 0});
             timer.pending = true;
             posted = true;
         }
-        timer.due += timer.period * ((now - timer.due) / timer.period + 1);
+        SkipPastPeriods(timer, now);
     }
     return posted;
 }
@@ -92,8 +108,20 @@ bool PostDueTimers() {
 std::uint64_t NextDeadline() {
     std::uint64_t deadline = NO_DEADLINE;
     for (const TimerRecord& timer : S().timers)
-        if (timer.used && !timer.pending) deadline = std::min(deadline, timer.due);
+        if (timer.used && !timer.pending && !timer.held) deadline = std::min(deadline, timer.due);
     return deadline;
+}
+
+// A window shown: its held timers (and those of windows inside it) tick again from the next
+// time in their rhythm. The ticks that fell due while it was hidden are not delivered late:
+// the window saw none of them, as it sees none while hidden.
+void WindowShown(Window) {
+    const std::uint64_t now = CurrentBackend().Now();
+    for (TimerRecord& timer : S().timers) {
+        if (!timer.used || !timer.held || !IsWindowVisible(timer.window)) continue;
+        SkipPastPeriods(timer, now);
+        timer.held = false;
+    }
 }
 
 // ---- Input ----
@@ -303,6 +331,8 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
     }
     timer->period = period;
     timer->due = CurrentBackend().Now() + period;
+    timer->held = !IsWindowVisible(window);
+    SetWindowShownHook(WindowShown);
     return true;
 }
 

@@ -34,6 +34,7 @@ struct State {
     // screen to begin with.
     Rect frame{0, 0, SCREEN_WIDTH, FRAME_HEIGHT};  // the screen and its bar, as laid out
     std::vector<Rect> dirtyAreas{frame};
+    void (*windowShown)(Window window) = nullptr;
 };
 
 std::unique_ptr<State> state;
@@ -414,8 +415,13 @@ bool ShowWindow(Window window, int showCommand) {
             MarkScreenDirty();
         else
             MarkWindowDirty(window);
+        if (visible && S().windowShown) S().windowShown(window);
     }
     return wasVisible;
+}
+
+void SetWindowShownHook(void (*hook)(Window window)) {
+    S().windowShown = hook;
 }
 
 bool IsWindowVisible(Window window) {

@@ -155,6 +155,8 @@ void MarkScreenDirty();
 void MarkScreenDirty(const Rect& area);
 // The window's visible part changed (a control's picture, say).
 void MarkWindowDirty(Window window);
+// Called when ShowWindow makes a window visible (the message loop's held timers go on).
+void SetWindowShownHook(void (*hook)(Window window));
 bool ScreenDirty();
 // The areas marked since the last call, the whole frame at first.
 std::vector<Rect> TakeDirtyAreas();

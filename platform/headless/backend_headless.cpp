@@ -58,6 +58,7 @@ public:
             }
             if (state_.now >= deadline) {
                 state_.idle = false;
+                ++state_.deadlinesReached;
                 return false;
             }
             state_.idle = true;

@@ -79,6 +79,9 @@ public:
     std::vector<std::uint32_t> Frame() const;   // the screen and the bar, row by row
     Rect FrameRect() const;                     // the frame's size: {0, 0, width, height}
     int FramesPresented() const;
+    // How often the program woke with no input: waits that ended at their deadline (a
+    // timer's).
+    int WakeUps() const;
     // The areas the last frame changed in, as the platform told the back end.
     std::vector<Rect> LastPresentedAreas() const;
     bool SaveScreenBmp(const std::string& path, bool withBar = false) const;

@@ -206,6 +206,11 @@ int Session::FramesPresented() const {
     return state_->framesPresented;
 }
 
+int Session::WakeUps() const {
+    auto lock = state_->Settled();
+    return state_->deadlinesReached;
+}
+
 // A plain 24-bit BMP, rows bottom up, as every image viewer and ImageMagick read it.
 bool Session::SaveScreenBmp(const std::string& path, bool withBar) const {
     const std::vector<std::uint32_t> pixels = withBar ? Frame() : Screen();

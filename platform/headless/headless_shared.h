@@ -45,6 +45,7 @@ struct SharedState {
     int exitCode = -1;
     std::uint64_t now = 0;
     std::uint64_t waitingUntil = NO_DEADLINE;  // the idle program's deadline
+    int deadlinesReached = 0;                  // waits ended by their deadline, not input
     std::thread program;
 
     Canvas screen{SCREEN_WIDTH, FRAME_HEIGHT, 0};  // the screen, and the button bar beside it

@@ -259,30 +259,73 @@ TEST_F(SdlBackendTest, BetweenWholeFactorsTheScreenFillsTheFitWithOneDevicePixel
     EXPECT_EQ(event.y, FRAME_HEIGHT / 2);
 }
 
+// Changed areas are drawn again alone, at a whole factor and between whole factors alike
+// (where the smoothing reaches a device pixel past an area's edge): the window then shows
+// exactly what the whole frame drawn again would, and pixels no area reaches are not drawn.
 TEST_F(SdlBackendTest, ChangedAreasPresentedAloneShowAsTheWholeFrameWould) {
     Backend& backend = CurrentBackend();
     std::string error;
     ASSERT_TRUE(backend.OpenDisplay(&error)) << error;
     const int scale = sdl_testing::WindowSize().width / SCREEN_WIDTH;
-    // A surround on every side, so that misplaced areas show.
-    sdl_testing::ResizeWindow(SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20);
-    Settle(backend);
-    Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
-    for (int y = 0; y < FRAME_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x) screen.At(x, y) = std::uint32_t(x * 7 + y * 1031);
-    backend.Present(screen);
+    struct Case {
+        int width, height;
+    };
+    // A whole factor with a surround on every side, so that misplaced areas show; the
+    // desktop's 700 × 1000 and 800 × 600; a phone's 1170 × 2532, taller than the fit.
+    const Case cases[] = {{SCREEN_WIDTH * scale + 16, FRAME_HEIGHT * scale + 20},
+                          {700, 1000},
+                          {800, 600},
+                          {1170, 2532}};
+    // Small areas, areas at the frame's edges and corners, and one reaching into the bar;
+    // 1 × 1 areas are where a margin too small shows first.
+    const std::vector<Rect> areas = {{10, 20, 31, 45},   {0, 0, 1, 1},       {200, 300, 240, 320},
+                                     {57, 101, 58, 102}, {0, 330, 240, 344}, {239, 0, 240, 344}};
+    constexpr std::uint32_t MARK = 0x5A17C3;  // in no frame below, nor in the surround
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        sdl_testing::ResizeWindow(c.width, c.height);
+        Settle(backend);
+        const ScreenPlacement place = PlaceScreen(c.width, c.height);
+        Canvas screen(SCREEN_WIDTH, FRAME_HEIGHT, 0);
+        for (int y = 0; y < FRAME_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                screen.At(x, y) = std::uint32_t(x * 7 + y * 1031) & 0xFFFFFF & ~0x010101u;
+        backend.Present(screen);
+        const Canvas before = sdl_testing::WindowPixels();
+        ASSERT_EQ(before.width, c.width);
 
-    const std::vector<Rect> areas = {{10, 20, 31, 45}, {0, 0, 1, 1}, {200, 300, 240, 320}};
-    for (const Rect& area : areas)
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
-    backend.PresentAreas(screen, areas);
+        for (const Rect& area : areas)
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) screen.At(x, y) ^= 0xFF00FF;
+        sdl_testing::MarkWindow(MARK);
+        backend.PresentAreas(screen, areas);
+        const Canvas byAreas = sdl_testing::WindowPixels();
+        backend.Present(screen);  // drawn whole again
+        const Canvas whole = sdl_testing::WindowPixels();
 
-    const Canvas window = sdl_testing::WindowPixels();
-    for (int y = 0; y < FRAME_HEIGHT * scale; ++y) {
-        for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
-            ASSERT_EQ(window.At(8 + x, 10 + y), screen.At(x / scale, y / scale))
-                << "window pixel " << x << ", " << y << " of the screen";
+        int drawn = 0, changed = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint32_t got = byAreas.At(x, y);
+                if (whole.At(x, y) != before.At(x, y)) {
+                    ++changed;
+                    ASSERT_EQ(got, whole.At(x, y)) << "window pixel " << x << ", " << y;
+                }
+                if (got == MARK) continue;
+                ++drawn;
+                ASSERT_EQ(got, whole.At(x, y)) << "window pixel " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_LT(drawn, c.width * c.height / 10) << "the areas alone are drawn";
+        if (place.whole) {
+            for (int y = 0; y < place.height; ++y) {
+                for (int x = 0; x < place.width; ++x) {
+                    ASSERT_EQ(whole.At(place.left + x, place.top + y),
+                              screen.At(x / place.scale, y / place.scale))
+                        << "window pixel " << x << ", " << y << " of the screen";
+                }
+            }
         }
     }
 }
@@ -441,6 +484,43 @@ TEST_F(SdlBackendTest, WithoutAnAudioDeviceSoundsAreSilentlyDropped) {
     EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
     InputEvent event;
     EXPECT_FALSE(CurrentBackend().WaitEvent(CurrentBackend().Now() + 20, &event));
+}
+
+// A device that failed to open is not tried again at every sound (each try probes every
+// audio driver): only once the system's devices change, here a sound server's socket
+// appearing in the runtime directory.
+TEST_F(SdlBackendTest, AMissingAudioDeviceIsTriedAgainOnlyWhenTheDevicesChange) {
+    const std::string runtime = ::testing::TempDir() + "backend_sdl_runtime";
+    const std::string path = ::testing::TempDir() + "backend_sdl_retry.raw";
+    std::filesystem::remove_all(runtime);
+    std::filesystem::create_directories(runtime + "/pulse");
+    std::filesystem::remove(path);
+    const char* oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = oldRuntime != nullptr ? oldRuntime : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    std::string error;
+    ASSERT_TRUE(CurrentBackend().OpenDisplay(&error)) << error;
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+
+    // A device would open now, but nothing tells of a change: the sound stays silent.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the failed device was tried again";
+
+    std::ofstream(runtime + "/pulse/native") << "";  // a sound server started
+    EXPECT_TRUE(PlaySound(TONE, ProgramInstance(), SOUND_RESOURCE | SOUND_ASYNC));
+    EXPECT_TRUE(std::filesystem::exists(path)) << "the changed devices were not tried";
+    InstallBackend(nullptr);  // closes the device before the variables change back
+    if (oldRuntime != nullptr) {
+        setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove_all(runtime);
+    std::filesystem::remove(path);
 }
 
 TEST_F(SdlBackendTest, APlayedClipReachesTheAudioDevice) {

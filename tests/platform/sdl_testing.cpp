@@ -31,6 +31,14 @@ Canvas WindowPixels() {
     return pixels;
 }
 
+void MarkWindow(std::uint32_t colour) {
+    SDL_Surface* surface = SDL_GetWindowSurface(OpenSdlWindow());
+    if (surface == nullptr) return;
+    SDL_FillRect(
+        surface, nullptr,
+        SDL_MapRGB(surface->format, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+}
+
 void ResizeWindow(int width, int height) {
     SDL_SetWindowSize(OpenSdlWindow(), width, height);
 }

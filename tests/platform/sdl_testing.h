@@ -15,6 +15,9 @@ struct Size {
 Size WindowSize();
 // What the window shows now, read back from its surface.
 Canvas WindowPixels();
+// Paints the whole window surface one colour behind the back end's back, so that a test
+// sees which pixels the back end draws afterwards.
+void MarkWindow(std::uint32_t colour);
 void ResizeWindow(int width, int height);
 // Queues a left button or a finger going down (or, with `down` false, lifting) as the
 // windowing system would.

@@ -28,6 +28,54 @@ TEST(WindowManager, TicksThatFallDueTogetherMergeIntoOne) {
     EXPECT_EQ(session->FramesPresented(), frames) << "nothing changed, nothing presented";
 }
 
+// A timer of a hidden window wakes nobody and reaches nobody; shown, the window gets its
+// ticks again on the timer's own rhythm (set at 0: 1000, 2000, ...), with no late tick for
+// the time it was hidden; hidden again, it rests again.
+TEST(WindowManager, TimersOfAHiddenWindowAreHeldUntilItShows) {
+    Window dialog = Window::NONE;
+    auto session = Start([&] {
+        dialog = CreateModelessDialog(ProgramInstance(),
+                                      FindDialogTemplate(ProgramInstance(), HIDDEN_DIALOG),
+                                      seen.mainWindow, RecordingDialogProc, 0);
+        SetTimer(dialog, 7, 1000);
+    });
+    ASSERT_NE(dialog, Window::NONE);
+    const auto ticks = [] { return Only(seen.dialog, MSG_TIMER).size(); };
+    const int wakeUps = session->WakeUps();
+    session->Advance(5500);
+    EXPECT_EQ(ticks(), 0u);
+    EXPECT_EQ(session->WakeUps(), wakeUps) << "a hidden window's timer woke the program";
+
+    session->Call([&] { ShowWindow(dialog, SHOW_NORMAL); });
+    EXPECT_EQ(ticks(), 0u) << "a tick held while hidden was delivered when the window showed";
+    session->Advance(499);
+    EXPECT_EQ(ticks(), 0u);
+    session->Advance(1);
+    EXPECT_EQ(ticks(), 1u) << "on the rhythm: at 6000";
+    session->Advance(2000);
+    EXPECT_EQ(ticks(), 3u);
+    EXPECT_EQ(session->WakeUps(), wakeUps + 3);
+
+    // Hidden and shown again in one go, between two ticks: the rhythm holds.
+    session->Call([&] {
+        ShowWindow(dialog, SHOW_HIDE);
+        ShowWindow(dialog, SHOW_NORMAL);
+    });
+    session->Advance(1000);
+    EXPECT_EQ(ticks(), 4u);
+
+    session->Call([&] { ShowWindow(dialog, SHOW_HIDE); });
+    session->Advance(10000);
+    EXPECT_EQ(ticks(), 4u);
+    EXPECT_EQ(session->WakeUps(), wakeUps + 4);
+    // The same held through a stall that the window shows in the middle of.
+    session->Call([&] { ShowWindow(dialog, SHOW_NORMAL); });
+    session->AdvanceAtOnce(250);
+    EXPECT_EQ(ticks(), 4u) << "shown at 19000: next due at 20000";
+    session->Advance(750);
+    EXPECT_EQ(ticks(), 5u);
+}
+
 TEST(WindowManager, PaintDrawsIntoTheClientAreaThroughSurfaces) {
     struct Results {
         bool copied = false;

@@ -228,7 +228,7 @@ TEST_F(AccessibilityTest, WhatIsSaidForEachChange) {
          [&] { Activate(AccessibleRole::BUTTON, "Undo"); },
          {"Jump taken back: " + at(first.fromRow, first.fromColumn) +
           " is picked again. 39 left."}},
-        {"a hint", [&] { Hint(); }, {"Looking for a win...", "A win is still possible"}},
+        {"a hint", [&] { Hint(); }, {"Looking for a win...", "Row 7, column 4 jumps up-right"}},
         {"a question",
          [&] { Menu("Game", "New Game"); },
          {"Confirm... The current game will be abandoned.  Are you sure you want to do this?"}},

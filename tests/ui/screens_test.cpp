@@ -90,6 +90,29 @@ TEST_F(ScreensTest, NewGameDuringAGameAsksAndNoLeavesEverything) {
     EXPECT_EQ(Board[5][6], CELL_EMPTY);
 }
 
+// On the splash and the title screen nothing a player sees changes, and no timer wakes the
+// program (the board's clock timer, set at start-up, is held while the board is hidden).
+// Once a game shows the board, the clock ticks in the timer's rhythm from start-up, as it
+// always did: the first tick at the next whole second, none for the time before.
+TEST_F(ScreensTest, TheSplashAndTheTitleScreenSleepAndTheClockKeepsItsRhythm) {
+    const int wakeUps = session().WakeUps();
+    session().Advance(5000);
+    TapSplash();
+    session().Advance(5300);
+    EXPECT_EQ(session().WakeUps(), wakeUps);
+    ASSERT_EQ(session().Now(), 10300u);
+    GameMenu(NEW_GAME_ITEM_Y);
+    ASSERT_TRUE(gameState.gameInProgress);
+    EXPECT_EQ(ElapsedText(), "");
+    session().Advance(699);
+    EXPECT_EQ(ElapsedText(), "");
+    session().Advance(1);
+    EXPECT_EQ(ElapsedText(), "00:01");
+    session().Advance(2000);
+    EXPECT_EQ(ElapsedText(), "00:03");
+    EXPECT_EQ(session().WakeUps(), wakeUps + 3);
+}
+
 TEST_F(ScreensTest, TheClockKeepsCountingUnderDialogsAndQuestions) {
     StartGame();
     session().Advance(2000);

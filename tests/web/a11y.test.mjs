@@ -191,10 +191,11 @@ test('the live region: a jump, a hint, an ending', async () => {
       { what: 'a hint',
         act: async () => {
           await activate(page, page.getByRole('button', { name: 'Hint' }));
-          await page.waitForFunction(
-            () => window.tarnovelleAccessibility.state.said.includes('A win is still possible'));
+          await page.waitForFunction(() => window.tarnovelleAccessibility.state.said
+            .some((words) => /^Row \d+, column \d+ jumps /.test(words)));
         },
-        said: ['Looking for a win...', 'A win is still possible'] },
+        // The jump found is the page's search's to choose: its words, not which one.
+        said: ['Looking for a win...', /^Row \d+, column \d+ jumps (up|down|left|right)/] },
       { what: 'an ending',
         act: async () => { for (const step of win.slice(1)) await jump(page, step); },
         said: ['You won! One marble left.'], last: true },
@@ -209,7 +210,9 @@ test('the live region: a jump, a hint, an ending', async () => {
         assert.ok(at > 0, `${what}: ${heard.slice(-3).join(' | ')}`);
         assert.match(heard[at - 1], /jumped to .*\. 1 left\.$/, what);
       } else {
-        assert.deepEqual(heard, words, what);
+        assert.equal(heard.length, words.length, `${what}: ${heard.join(' | ')}`);
+        words.forEach((word, i) =>
+          (word instanceof RegExp ? assert.match : assert.equal)(heard[i], word, what));
       }
       // What the region holds for a reader: the same words, last change last.
       const region = await page.getByRole('status').last().innerText();
