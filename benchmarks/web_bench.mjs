@@ -5,10 +5,12 @@
 //   the service worker's requests included, beside the floor: each file once, gzipped;
 // - load to the first splash frame: from the start of navigation to the first frame put
 //   on the canvas, on a first visit (empty cache) and on a second one (service worker);
-//   beside it, its floor: the program downloaded, compiled and ready to run;
+//   beside it, its floor: the program downloaded, compiled and ready to run; and at a phone's
+//   layout where the screen comes at a whole factor and at one where it comes between;
 // - tap to the changed frame: from the pointer event to the frame it changed;
 // - the page at rest: CPU and context switches a second of the renderer processes, on the
-//   title screen and mid-game (the clock ticking), beside an empty page's and beside a page
+//   title screen and mid-game (the clock ticking; at a whole factor and between), beside an
+//   empty page's and beside a page
 //   that only ticks a clock-sized area of a canvas as the game draws its screen.
 // Each figure is printed with the load average when it was taken: the machine may be busy.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -64,6 +66,12 @@ const server = await startServer(site);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'] });
+// A phone's page where the screen comes at a whole factor (412 × 915 × 3: 4 ×) and the most
+// common one, where it comes between factors (390 × 844 × 3: smoothed from 5 ×).
+const LAYOUTS = {
+  'whole factor, 412 × 915 × 3': { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 },
+  'between factors, 390 × 844 × 3': { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
+};
 const firstVisits = [];
 const runtimeReady = [];
 const secondVisits = [];
@@ -71,6 +79,22 @@ const taps = [];
 const visitBytes = [];
 const visitAnswers = [];
 const loads = { visits: [], rest: [] };
+// The first frame at each layout, runs interleaved, with the program's own part (from the
+// runtime ready to the first frame).
+const layoutFrames = Object.fromEntries(Object.keys(LAYOUTS).map((name) => [name, { frame: [], own: [] }]));
+for (let run = 0; run < RUNS; ++run) {
+  for (const [name, layout] of Object.entries(LAYOUTS)) {
+    const context = await browser.newContext(layout);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tarnovelle && window.tarnovelle.firstFrameAt > 0);
+    const [frame, ready] = await page.evaluate(() => [window.tarnovelle.firstFrameAt,
+                                                      window.tarnovelle.startedAt]);
+    layoutFrames[name].frame.push(frame);
+    layoutFrames[name].own.push(frame - ready);
+    await context.close();
+  }
+}
 for (let run = 0; run < RUNS; ++run) {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
   const page = await context.newPage();
@@ -161,10 +185,12 @@ setInterval(() => {
 </script>`;
 
 const rest = { 'empty page (floor)': [], 'a ticking canvas (floor)': [], 'title screen': [],
-               'mid-game, clock running': [] };
+               'mid-game, clock running': [], 'mid-game at 390 × 844 × 3': [] };
 for (let run = 0; run < IDLE_RUNS; ++run) {
   for (const state of Object.keys(rest)) {
-    const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
+    const layout = state.includes('390') ? LAYOUTS['between factors, 390 × 844 × 3']
+                                         : LAYOUTS['whole factor, 412 × 915 × 3'];
+    const context = await browser.newContext(layout);
     const page = await context.newPage();
     if (state.startsWith('empty')) {
       await page.goto(`${server.url}empty-page-floor`);  // a 404 page: a document and no script
@@ -205,6 +231,10 @@ console.log(`load to the first splash frame, first visit:  ${ms(firstVisits)} ($
 console.log(`  of which load to the program ready to run:  ${ms(runtimeReady)}`);
 console.log(`load to the first splash frame, second visit: ${ms(secondVisits)} (${RUNS} runs)`);
 console.log(`tap to the changed frame:                     ${ms(taps)} (${taps.length} taps)`);
+for (const [name, { frame, own }] of Object.entries(layoutFrames)) {
+  console.log(`load to the first splash frame, ${name}: ${ms(frame)}; the program's own part ` +
+              `(runtime ready to first frame): ${ms(own)} (${RUNS} runs, interleaved)`);
+}
 console.log(`at rest, ${IDLE_SECONDS} s each, ${IDLE_RUNS} runs interleaved: median (smallest–largest)`);
 console.log('state                      renderer ms/s     renderer switches/s  whole browser ms/s  load average');
 for (const [state, runs] of Object.entries(rest)) {

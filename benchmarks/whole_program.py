@@ -2,8 +2,9 @@
 """The whole program under Xvfb, measured from outside, beside floors and Debian's sgt-pegs.
 
 Start to first frame, resident memory, wake-ups and CPU while idle in three states (the
-title screen, mid-game, after a sound), CPU per clock tick and per tap, and the delay
-from a tap to its sound's first sample. Beside them, the floors: empty windows
+title screen, mid-game, after a sound), CPU per clock tick and per tap, the delay from a
+tap to its sound's first sample, and a clock tick and memory in a window between whole
+factors (700 × 1000) beside the whole ones (480 × 688, 720 × 1032). Beside them, the floors: empty windows
 (benchmarks/floors.c: an SDL window, one with a clock and a click that redraw an area,
 the same whose click also plays a sound through a device kept open, a bare Xlib window)
 measured the same way, so that each figure shows how far it is from the least a program
@@ -41,6 +42,11 @@ SETTLE_S = 1.5      # after a step, before measuring
 TAPS = 100
 TAP_INTERVAL_S = 0.1
 LATENCY_TAPS = 10
+# The window the game opens on this 800 × 800 server (2 ×), one between whole factors (the
+# screen smoothed, "sharp bilinear") and the next whole factor up.
+WHOLE_SIZE = (480, 688)
+FRACTIONAL_SIZE = (700, 1000)
+NEXT_WHOLE_SIZE = (720, 1032)
 DEVICE_FRAME_BYTES = 2  # the game asks for 11,025 Hz 16-bit mono; disk grants it
 DEVICE_BYTES_PER_S = 11025 * DEVICE_FRAME_BYTES
 # The game keeps its sound device 0.5 s after a sound, then closes it; the longest sound a
@@ -70,6 +76,7 @@ xlib.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c
                                        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
                                        ctypes.POINTER(ctypes.c_ulong)]
 xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
 xlib.XFlush.argtypes = [ctypes.c_void_p]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
@@ -165,6 +172,10 @@ class Display:
 
     def sync(self):
         xlib.XSync(self.d, 0)
+
+    def resize(self, window, width, height):
+        xlib.XResizeWindow(self.d, window[0], width, height)
+        self.sync()
 
 
 # ---- /proc ---------------------------------------------------------------------------------
@@ -363,6 +374,20 @@ def game_run(game, env, display, seconds, audio_file):
                     time.sleep(0.0005)
             result["open_ms"] = statistics.median(d[0] for d in delays) if delays else float("nan")
             result["latency_ms"] = statistics.median(d[1] for d in delays) if delays else float("nan")
+
+        # The clock ticking mid-game in a window between whole factors and at the next whole
+        # factor; then memory back at the opening size, after the smoothing.
+        time.sleep(SETTLE_S)
+        result["whole_rss_mb"] = resident_kib(pid) / 1024
+        for key, size in (("fractional", FRACTIONAL_SIZE), ("next_whole", NEXT_WHOLE_SIZE)):
+            display.resize(window, *size)
+            time.sleep(SETTLE_S)
+            result[f"{key}_tick_ms"] = measure(pid, seconds)["cpu_ms"]
+            if key == "fractional":
+                result["fractional_rss_mb"] = resident_kib(pid) / 1024
+        display.resize(window, *WHOLE_SIZE)
+        time.sleep(SETTLE_S)
+        result["back_rss_mb"] = resident_kib(pid) / 1024
     finally:
         stop(process)
     return result
@@ -532,6 +557,17 @@ def main():
     rows += [
         ("CPU ms per clock tick", col(both, "tick_ms", 3),
          floor("SDL window, 1 s clock", "sdl-clock_cpu", 3), "–"),
+        ("CPU ms per clock tick, 700 × 1000 window (between whole factors)",
+         col(both, "fractional_tick_ms", 3), floor("SDL window, 1 s clock", "sdl-clock_cpu", 3),
+         "–"),
+        ("CPU ms per clock tick, 720 × 1032 window (3 ×)", col(both, "next_whole_tick_ms", 3),
+         floor("SDL window, 1 s clock", "sdl-clock_cpu", 3), "–"),
+        ("Tick at 700 × 1000 ÷ tick at 480 × 688 (same run)",
+         spread([r["fractional_tick_ms"] / r["tick_ms"] for r in both
+                 if "fractional_tick_ms" in r and r["tick_ms"] > 0], 2), "", "–"),
+        ("Resident memory, MB: mid-game at 480 × 688, at 700 × 1000, back at 480 × 688",
+         f"{col(both, 'whole_rss_mb')}; {col(both, 'fractional_rss_mb')}; "
+         f"{col(both, 'back_rss_mb')}", "", "–"),
         ("CPU ms per tap (with its sound), no sound device", col(quiet, "tap_ms", 3),
          floor("SDL window, a click", "sdl-clock_tap_ms", 3), "–"),
         ("CPU ms per tap (with its sound), sound device", col(loud, "tap_ms", 3),
