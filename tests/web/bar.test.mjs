@@ -3,8 +3,8 @@
 // its release, not when the pointer slides off it first.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { canvasPixels, differingPixels, expected, openGame, serveAndLaunchForFile, settle, tap,
-         tapAll, HEIGHT, WIDTH } from './harness.mjs';
+import { canvasPixels, differingPixels, expected, frameSize, openGame, serveAndLaunchForFile,
+         settle, tap, tapAll } from './harness.mjs';
 
 const shared = serveAndLaunchForFile();
 
@@ -32,7 +32,9 @@ const SLOW_GAME = [[7, 6, 5, 6], [9, 6, 7, 6], [10, 4, 8, 6], [6, 4, 6, 6], [8, 
 // puts each changed area into a frame-sized image, then scales that to the canvas), keeping
 // each change: a signature of each cell's pixels, and when, by the page's clock. Every
 // frame counts, however briefly it showed.
-function startSampling(page) {
+// The frame is as the page lays it out (a taller bar on a phone, or a bar beside).
+async function startSampling(page) {
+  const { width, height } = await frameSize(page);
   return page.evaluate(([WIDTH, HEIGHT]) => {
     window.cellChanges = [];
     const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -62,7 +64,7 @@ function startSampling(page) {
       queueMicrotask(sample);
     };
     window.stopSampling = () => { CanvasRenderingContext2D.prototype.putImageData = put; };
-  }, [WIDTH, HEIGHT]);
+  }, [width, height]);
 }
 
 async function stopSampling(page) {
@@ -84,10 +86,13 @@ test('after a slow hint the blink keeps its phases, and the marks stay', async (
     await startSampling(page);
     const pressedAt = await page.evaluate(() => performance.now());
     await page.keyboard.press('h');
-    // The search, four phases of a quarter of a second, and time to see the marks stay.
-    await page.waitForTimeout(2500);
+    // The search (however long a busy machine makes it: the page reads the jump out when it
+    // is found), four phases of a quarter of a second, and time to see the marks stay.
+    await page.waitForFunction(() => window.tarnovelleAccessibility.state.said
+      .some((words) => /^Row \d+, column \d+ jumps |^No win/.test(words)), null,
+      { timeout: 60000 });
+    await page.waitForTimeout(4 * BLINK_PHASE_MS + 1000);
     await settle(page);
-    await page.waitForTimeout(1000);
     const changes = await stopSampling(page);
     const endedAt = await page.evaluate(() => performance.now());
     // The cells the hint changes: the marble to move and the hole it jumps into.
@@ -127,8 +132,9 @@ test('the bar acts on a release inside a button, and an open menu takes its taps
   const { context, page, errors } = await openGame(shared.browser, shared.server.url);
   try {
     const box = await page.locator('#screen').boundingBox();
-    const at = ([x, y]) => [box.x + (x + 0.5) * box.width / WIDTH,
-                            box.y + (y + 0.5) * box.height / HEIGHT];
+    const frame = await frameSize(page);
+    const at = ([x, y]) => [box.x + (x + 0.5) * box.width / frame.width,
+                            box.y + (y + 0.5) * box.height / frame.height];
     const HINT = [100, 332];
     const [fromRow, fromColumn, toRow, toColumn] = SLOW_GAME[0];
     const jump = [cell(fromRow, fromColumn), cell(toRow, toColumn)];
