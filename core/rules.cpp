@@ -55,6 +55,41 @@ int CountMarbles(const CellGrid& grid) {
     return marbles;
 }
 
+namespace {
+constexpr std::string_view CELL_MARKS = ".oX*";  // by cell code: none, empty, marble, picked
+}  // namespace
+
+std::string GridMarks(const CellGrid& grid) {
+    std::string marks;
+    for (int row = 1; row <= BOARD_SIZE; ++row) {
+        if (row > 1) marks += '/';
+        for (int column = 1; column <= BOARD_SIZE; ++column) {
+            const std::int32_t cell = grid[row][column];
+            marks += cell >= 0 && cell < std::int32_t(CELL_MARKS.size()) ? CELL_MARKS[cell] : '?';
+        }
+    }
+    return marks;
+}
+
+std::optional<CellGrid> GridFromMarks(std::string_view marks) {
+    CellGrid grid{};
+    int row = 1, column = 1;
+    for (const char mark : marks) {
+        if (mark == '/') {
+            if (column != BOARD_SIZE + 1) return std::nullopt;
+            ++row;
+            column = 1;
+            continue;
+        }
+        const std::size_t code = CELL_MARKS.find(mark);
+        if (code == std::string_view::npos || row > BOARD_SIZE || column > BOARD_SIZE)
+            return std::nullopt;
+        grid[row][column++] = std::int32_t(code);
+    }
+    if (row != BOARD_SIZE || column != BOARD_SIZE + 1) return std::nullopt;
+    return grid;
+}
+
 CellPosition JumpedCell(const Jump& jump) {
     return {(jump.fromRow + jump.toRow) / 2, (jump.fromColumn + jump.toColumn) / 2};
 }

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // Nothing here draws, plays a sound or knows a window: the screens ask the rules, then show
 // the answer, and the solver and the rules' tests use them with no program running.
@@ -40,6 +43,12 @@ bool InPlay(int row, int column);
 std::int32_t ReadCell(const CellGrid& grid, int row, int column);
 // The marbles on a grid, the selected one included.
 int CountMarbles(const CellGrid& grid);
+// A grid written as marks, as the soak monkey reports boards and the tests and benchmarks
+// give them: rows 1..10 joined by '/', each of ten marks: '.' no hole, 'o' a hole, 'X' a
+// marble, '*' the picked marble.
+std::string GridMarks(const CellGrid& grid);
+// The grid those marks write; nothing when they are not ten rows of ten known marks.
+std::optional<CellGrid> GridFromMarks(std::string_view marks);
 
 // ---- Jumps -----------------------------------------------------------------------------
 

@@ -205,6 +205,25 @@ TEST(RulesTest, EveryPatternOffersAJumpAtTheStart) {
     }
 }
 
+TEST(RulesTest, MarksWriteEveryPatternBackAndRefuseWhatIsNoBoard) {
+    InitPatternTable();
+    for (int pattern = 1; pattern <= PATTERN_COUNT; ++pattern) {
+        SCOPED_TRACE(pattern);
+        CellGrid grid = PatternTable[pattern];
+        grid[5][5] = grid[5][5] == CELL_MARBLE ? CELL_SELECTED : grid[5][5];
+        EXPECT_EQ(GridFromMarks(GridMarks(grid)), grid);
+    }
+    const std::string row = "XXXXXXXXXX";
+    std::string board = row;
+    for (int i = 1; i < BOARD_SIZE; ++i) board += "/" + row;
+    ASSERT_TRUE(GridFromMarks(board));
+    for (const std::string& bad :
+         {std::string(), board.substr(1), board + "X", board + "/", "Y" + board.substr(1),
+          board.substr(0, 10) + "X" + board.substr(10)}) {
+        EXPECT_FALSE(GridFromMarks(bad)) << bad;
+    }
+}
+
 TEST(OutcomeTest, GeneratorValuesToOutcomes) {
     struct Case {
         int n, outcome;

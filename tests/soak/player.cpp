@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/patterns.h"
+#include "core/rules.h"
 #include "resources/resource_ids.h"
 #include "tests/pattern_endings.h"
 
@@ -39,16 +40,10 @@ CellGrid PlainBoard() {
     return grid;
 }
 
-// The board as marks, rows joined by '/': '.' no hole, 'o' a hole, 'X' a marble, '*' picked.
-// On the program's thread (inside a Call) or while it is idle.
+// The board as marks (GridMarks). On the program's thread (inside a Call) or while it is
+// idle.
 std::string BoardMarks() {
-    std::string marks;
-    for (int row = 1; row <= BOARD_SIZE; ++row) {
-        if (row > 1) marks += '/';
-        for (int column = 1; column <= BOARD_SIZE; ++column)
-            marks += ".oX*"[std::clamp(Board[row][column], 0, 3)];
-    }
-    return marks;
+    return GridMarks(Board);
 }
 
 std::string JumpText(const ::Jump& jump) {

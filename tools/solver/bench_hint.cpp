@@ -2,27 +2,21 @@
 // the positions visited. Run by hand: build/tools/bench_hint (a benchmark, not a test).
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "core/hint.h"
 #include "core/patterns.h"
+#include "core/rules.h"
 #include "core/search/hint_search.h"
 
 namespace {
 
-// Drawn as the soak monkey prints boards: '.' no hole, 'o' a hole, 'X' a marble.
+// A board as the soak monkey prints it (GridMarks).
 CellGrid FromMarks(const std::string& marks) {
-    CellGrid grid{};
-    int row = 1, column = 1;
-    for (const char mark : marks) {
-        if (mark == '/') {
-            ++row;
-            column = 1;
-            continue;
-        }
-        grid[row][column++] = mark == 'o' ? CELL_EMPTY : mark == 'X' ? CELL_MARBLE : CELL_NONE;
-    }
-    return grid;
+    const std::optional<CellGrid> grid = GridFromMarks(marks);
+    Expect(grid.has_value(), "a slow position's marks are not a board");
+    return *grid;
 }
 
 struct Slow {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,24 +45,11 @@ protected:
         return grid;
     }
 
-    // A board drawn as the soak monkey prints it, rows joined by '/': '.' no hole, 'o' a
-    // hole, 'X' a marble, '*' the picked marble.
+    // A board drawn as the soak monkey prints it (GridMarks).
     static CellGrid FromMarks(const std::string& marks) {
-        CellGrid grid{};
-        int row = 1, column = 1;
-        for (const char mark : marks) {
-            if (mark == '/') {
-                ++row;
-                column = 1;
-                continue;
-            }
-            grid[row][column++] = mark == 'o'   ? CELL_EMPTY
-                                  : mark == 'X' ? CELL_MARBLE
-                                  : mark == '*' ? CELL_SELECTED
-                                                : CELL_NONE;
-        }
-        EXPECT_EQ(row, BOARD_SIZE);
-        return grid;
+        const std::optional<CellGrid> grid = GridFromMarks(marks);
+        EXPECT_TRUE(grid) << "not a board: " << marks;
+        return grid.value_or(CellGrid{});
     }
 
     // The answer from a cold start (no position remembered from an earlier search), and
