@@ -172,7 +172,10 @@ AccessibleNode DescribeTopLevel(const WindowRecord& record, Window focus,
     AccessibleNode node;
     node.id = HandleId(window);
     node.place = ScreenRectOf(window);
-    node.disabled = !record.enabled;
+    // Under a question box nothing else takes a tap or a key.
+    const Window question = QuestionBoxWindow();
+    const bool enabled = record.enabled && (question == Window::NONE || question == window);
+    node.disabled = !enabled;
     node.focused = window == focus;
     switch (record.kind) {
         case WindowKind::DIALOG:
@@ -192,7 +195,7 @@ AccessibleNode DescribeTopLevel(const WindowRecord& record, Window focus,
     for (const Window child : record.children) {
         const WindowRecord* control = FindWindow(child);
         if (!control || !control->visible) continue;
-        AccessibleNode described = DescribeControl(*control, previous, record.enabled, focus, list);
+        AccessibleNode described = DescribeControl(*control, previous, enabled, focus, list);
         if (!described.hidden) node.children.push_back(std::move(described));
         previous = control;
     }
