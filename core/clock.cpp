@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/game_records.h"
+#include "core/ui_handles.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ constexpr int LAST_SHOWN_MINUTE = 9999;
 constexpr int CLOCK_TEXT_CAPACITY = 8;  // seven characters and the terminator
 
 }  // namespace
+
+void SetGameRunning(bool running) {
+    gameState.gameInProgress = running;
+    if (uiHandles.boardScreen != Window::NONE)
+        HoldTimer(uiHandles.boardScreen, CLOCK_TIMER, !running);
+}
 
 std::optional<std::string> ClockTick() {
     if (!gameState.gameInProgress) return std::nullopt;

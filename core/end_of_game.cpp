@@ -3,6 +3,7 @@
 
 #include "core/best_times.h"
 #include "core/board.h"
+#include "core/clock.h"
 #include "core/game_records.h"
 #include "core/rules.h"
 #include "core/ui_handles.h"
@@ -10,7 +11,7 @@
 
 void CheckForEndOfGame() {
     if (JumpLeft(Board)) return;
-    gameState.gameInProgress = false;
+    SetGameRunning(false);
     UpdateBar();
     gameState.outcomeIndex = OutcomeFromRandom(Random());
     gameState.won = GameWon(gameState.piecesLeft);

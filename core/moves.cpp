@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/clock.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/hint.h"
@@ -75,7 +76,7 @@ bool UndoJump() {
     gameState.selectedControlId = CellControlTable[jump.fromRow][jump.fromColumn];
     gameState.piecesLeft = CountMarbles(Board);
     // After an ending the clock stood still; it goes on from there.
-    gameState.gameInProgress = true;
+    SetGameRunning(true);
     PaintBoard();
     SetBoardLabel(IDC_PIECES_LEFT, std::to_string(gameState.piecesLeft));
     PlayGameSound(IDW_PUT_DOWN);

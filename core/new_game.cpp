@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/clock.h"
 #include "core/game_records.h"
 #include "core/hint.h"
 #include "core/history.h"
@@ -12,7 +13,7 @@
 
 void StartNewGame(Window window) {
     gameState.marbleSelected = false;
-    gameState.gameInProgress = true;
+    SetGameRunning(true);
     ClearHistory();
     ForgetHint();
     CopyPatternToBoard();

@@ -22,6 +22,7 @@ struct TimerRecord {
     std::uint64_t due = 0;
     bool pending = false;  // its message waits in the queue; later ticks merge into it
     bool held = false;     // its window was hidden when last looked at: it wakes nobody
+    bool holding = false;  // the program holds it (HoldTimer): it wakes nobody either
 };
 
 // Composition that keeps finding new work (a paint handler invalidating itself) gives up
@@ -89,7 +90,7 @@ bool PostDueTimers() {
     bool posted = false;
     for (TimerRecord& timer : S().timers) {
         if (!timer.used) continue;
-        timer.held = !IsWindowVisible(timer.window);
+        timer.held = timer.holding || !IsWindowVisible(timer.window);
         if (timer.due > now) continue;
         if (timer.held) {
             SkipPastPeriods(timer, now);
@@ -118,7 +119,7 @@ std::uint64_t NextDeadline() {
 void WindowShown(Window) {
     const std::uint64_t now = CurrentBackend().Now();
     for (TimerRecord& timer : S().timers) {
-        if (!timer.used || !timer.held || !IsWindowVisible(timer.window)) continue;
+        if (!timer.used || !timer.held || timer.holding || !IsWindowVisible(timer.window)) continue;
         SkipPastPeriods(timer, now);
         timer.held = false;
     }
@@ -324,15 +325,29 @@ bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
         for (TimerRecord& free : S().timers) {
             if (free.used) continue;
             timer = &free;
-            *timer = TimerRecord{true, window, id, 0, 0, false};
+            *timer = TimerRecord{true, window, id, 0, 0, false, false, false};
             break;
         }
         if (!timer) PlatformFailure("the timer table is full (TIMER_CAPACITY)");
     }
     timer->period = period;
     timer->due = CurrentBackend().Now() + period;
-    timer->held = !IsWindowVisible(window);
+    timer->held = timer->holding || !IsWindowVisible(window);
     SetWindowShownHook(WindowShown);
+    return true;
+}
+
+bool HoldTimer(Window window, std::uint32_t id, bool hold) {
+    TimerRecord* timer = FindTimer(window, id);
+    if (!timer) return false;
+    timer->holding = hold;
+    if (hold) {
+        timer->held = true;
+    } else if (timer->held && IsWindowVisible(window)) {
+        // As for a window shown: on from the next time in its rhythm, no late tick.
+        SkipPastPeriods(*timer, CurrentBackend().Now());
+        timer->held = false;
+    }
     return true;
 }
 

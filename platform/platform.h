@@ -188,6 +188,11 @@ LResult SendMessage(Window window, std::uint32_t message, WParam wParam, LParam 
 // one is pending merges into it.
 bool SetTimer(Window window, std::uint32_t id, std::uint32_t milliseconds);
 bool KillTimer(Window window, std::uint32_t id);
+// Holds timer `id` (`hold`) or lets it go on. A held timer, like one of a hidden window,
+// wakes nobody and ticks for nobody; let go, it ticks on in the rhythm it was set in, with
+// no late tick for the time it was held. For a timer whose ticks would change nothing a
+// player sees for a while.
+bool HoldTimer(Window window, std::uint32_t id, bool hold);
 // False while a modal dialog or question box runs over the window.
 bool IsWindowEnabled(Window window);
 

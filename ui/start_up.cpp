@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/clock.h"
 #include "core/end_of_game.h"
 #include "core/game_records.h"
 #include "core/patterns.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr std::uint32_t MAIN_WINDOW_STYLE = STYLE_VISIBLE;
-constexpr std::uint32_t CLOCK_TIMER = 1;
-constexpr std::uint32_t CLOCK_PERIOD_MS = 1000;
 
 }  // namespace
 
@@ -73,6 +72,7 @@ StartUpResult StartUp(Instance instance, int showCommand) {
     uiHandles.boardScreen = CreateModelessDialog(instance, FindDialogTemplate(instance, IDD_BOARD),
                                                  uiHandles.mainWindow, BoardScreenProc, 0);
     SetTimer(uiHandles.boardScreen, CLOCK_TIMER, CLOCK_PERIOD_MS);
+    SetGameRunning(false);  // no game yet
     ShowGameBar();
 
     ShellWindowCall(uiHandles.mainWindow, SHELL_TO_FRONT);

@@ -76,6 +76,40 @@ TEST(WindowManager, TimersOfAHiddenWindowAreHeldUntilItShows) {
     EXPECT_EQ(ticks(), 5u);
 }
 
+// A timer the program holds wakes nobody, as one of a hidden window; let go, it ticks on in
+// the rhythm it was set in (at 0: 1000, 2000, ...). Held twice or let go twice changes nothing.
+TEST(WindowManager, AHeldTimerRestsAndGoesOnInItsRhythm) {
+    auto session = Start([] { SetTimer(seen.mainWindow, 1, 1000); });
+    const auto ticks = [] { return Only(seen.main, MSG_TIMER).size(); };
+    session->Advance(1000);
+    ASSERT_EQ(ticks(), 1u);
+    session->Call([] {
+        EXPECT_TRUE(HoldTimer(seen.mainWindow, 1, true));
+        EXPECT_TRUE(HoldTimer(seen.mainWindow, 1, true));
+        EXPECT_FALSE(HoldTimer(seen.mainWindow, 2, true)) << "no such timer";
+    });
+    const int wakeUps = session->WakeUps();
+    session->Advance(5300);
+    EXPECT_EQ(ticks(), 1u);
+    EXPECT_EQ(session->WakeUps(), wakeUps) << "a held timer woke the program";
+
+    // Shown or hidden, the window does not let it go: only the program does.
+    session->Call([] { ShowWindow(seen.mainWindow, SHOW_NORMAL); });
+    session->Advance(1000);
+    EXPECT_EQ(ticks(), 1u);
+    session->Call([] {
+        HoldTimer(seen.mainWindow, 1, false);
+        HoldTimer(seen.mainWindow, 1, false);
+    });
+    EXPECT_EQ(ticks(), 1u) << "no late tick for the time it was held";
+    session->Advance(699);
+    EXPECT_EQ(ticks(), 1u);
+    session->Advance(1);
+    EXPECT_EQ(ticks(), 2u) << "on the rhythm: at 8000";
+    session->Advance(1000);
+    EXPECT_EQ(ticks(), 3u);
+}
+
 TEST(WindowManager, PaintDrawsIntoTheClientAreaThroughSurfaces) {
     struct Results {
         bool copied = false;

@@ -135,6 +135,11 @@ TEST_F(ButtonBarTest, AfterALossUndoRunsTheGameAgainWithItsClockGoingOn) {
     TapUndo();
     EXPECT_FALSE(gameState.gameInProgress);
     PressOk();
+    // The ended game's board changes no more: its clock wakes nobody.
+    const int wakeUps = session().WakeUps();
+    session().Advance(10'000);
+    EXPECT_EQ(session().WakeUps(), wakeUps) << "the finished game's board woke the program";
+    EXPECT_EQ(ElapsedText(), stopped);
     const int piecesAtEnd = gameState.piecesLeft;
     session().Key('U');
     EXPECT_TRUE(gameState.gameInProgress);
