@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/random.h"
 #include "platform/screen_fit.h"
+#include "platform/sharp_bilinear.h"
 
 // ---- The page's side -----------------------------------------------------------------------
 
@@ -29,6 +30,16 @@ EM_JS(void, web_present_areas, (const unsigned char* rgba, int width, int height
                                  const int* areas, int count), {
     Module.web.presentAreas(HEAPU8.subarray(rgba, rgba + width * height * 4),
                             HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4), width, height);
+});
+
+// Puts `width` × `height` smoothed device pixels (R, G, B, A bytes) on the canvas, their top
+// left at `left`, `top` of the placed frame.
+EM_JS(void, web_put_smoothed, (const unsigned char* rgba, int left, int top, int width,
+                               int height), {
+    Module.web.putSmoothed(
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                      height),
+        left, top);
 });
 
 // Takes the oldest input the page queued: 0 none, else the kind + 1, with a tap's screen
@@ -76,6 +87,10 @@ EM_JS(double, web_random_seed, (), {
 
 namespace {
 
+class WebBackend;
+// The one back end of the page, for the page's calls into the program.
+WebBackend* pageBackend = nullptr;
+
 class WebBackend final : public Backend {
 public:
     WebBackend()
@@ -83,6 +98,28 @@ public:
           rgba_(std::size_t(SCREEN_WIDTH) * FRAME_HEIGHT * 4, 255) {
         const double seed = web_random_seed();
         if (seed >= 0) SeedRandom(std::uint32_t(seed));
+        pageBackend = this;
+    }
+    ~WebBackend() override {
+        if (pageBackend == this) pageBackend = nullptr;
+    }
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The page placed the frame anew (and cleared its canvas). At a whole factor the page
+    // repeats the frame's pixels itself; between factors the program smooths them, as the
+    // desktop does, here for the whole placed frame and afterwards for each changed area
+    // only: the browser's own filter would need the whole frame redrawn on every change.
+    void Place(const ScreenPlacement& place) {
+        placed_ = place;
+        if (place.whole) {
+            // Nothing of the smoothing is kept at a whole factor.
+            smoothing_ = SharpBilinear();
+            std::vector<std::uint32_t>().swap(smoothed_);
+            return;
+        }
+        if (!smoothing_.Fits(place)) smoothing_ = SharpBilinear(place);
+        if (SmoothsShown()) Smooth(Rect{0, 0, place.width, place.height});
     }
 
     bool OpenDisplay(std::string* error) override {
@@ -122,8 +159,13 @@ public:
             corners_.insert(corners_.end(), {left, top, right, bottom});
         }
         if (corners_.empty()) return;
+        presented_ = true;
         web_present_areas(rgba_.data(), screen.width, screen.height, corners_.data(),
                           int(corners_.size() / 4));
+        if (!SmoothsShown()) return;
+        for (std::size_t i = 0; i + 3 < corners_.size(); i += 4)
+            Smooth(smoothing_.DeviceArea(
+                Rect{corners_[i], corners_[i + 1], corners_[i + 2], corners_[i + 3]}));
     }
 
     bool WaitEvent(std::uint64_t deadline, InputEvent* event) override {
@@ -195,6 +237,41 @@ private:
         }
     }
 
+    // Whether the frame shown is smoothed onto the canvas: the placement is between whole
+    // factors and of this frame's layout (after a turn of the page the canvas waits for
+    // the program's frame of the new layout), and a frame came.
+    bool SmoothsShown() const {
+        return presented_ && !placed_.whole && smoothing_.Fits(placed_) &&
+               shown_.width == placed_.frameWidth && shown_.height == placed_.frameHeight;
+    }
+
+    // The device pixels of `device` (relative to the placed frame) smoothed from the frame
+    // shown and put on the canvas, in bands of rows: a whole phone screen of device pixels
+    // at once would grow the program's memory by megabytes for good.
+    void Smooth(const Rect& device) {
+        const int left = std::max(device.left, 0), right = std::min(device.right, placed_.width);
+        const int top = std::max(device.top, 0), bottom = std::min(device.bottom, placed_.height);
+        if (left >= right || top >= bottom) return;
+        const int width = right - left;
+        const int rows = std::clamp(SMOOTHED_BAND_PIXELS / width, 1, bottom - top);
+        smoothed_.resize(std::size_t(width) * std::size_t(rows));
+        for (int y = top; y < bottom; y += rows) {
+            const int band = std::min(rows, bottom - y);
+            for (int row = 0; row < band; ++row)
+                smoothing_.Row(shown_, y + row, left, right,
+                               &smoothed_[std::size_t(row) * std::size_t(width)]);
+            // 0x00RRGGBB words become R, G, B, A bytes in memory (the page's memory is
+            // little-endian), opaque.
+            for (std::size_t i = 0, n = std::size_t(width) * std::size_t(band); i < n; ++i) {
+                const std::uint32_t pixel = smoothed_[i];
+                smoothed_[i] = 0xFF000000U | ((pixel & 0xFFU) << 16) | (pixel & 0xFF00U) |
+                               ((pixel >> 16) & 0xFFU);
+            }
+            web_put_smoothed(reinterpret_cast<const unsigned char*>(smoothed_.data()), left, y,
+                             width, band);
+        }
+    }
+
     static std::uint64_t RealNow() { return std::uint64_t(emscripten_get_now()); }
 
     bool TakeInput(InputEvent* event) {
@@ -224,7 +301,14 @@ private:
     }
 
     Canvas shown_;
+    bool presented_ = false;  // a frame came
     std::vector<std::uint8_t> rgba_;
+    // Where the page last placed the frame, and its smoothing between whole factors.
+    ScreenPlacement placed_;
+    SharpBilinear smoothing_;
+    // A band of smoothed device pixels on its way to the canvas.
+    std::vector<std::uint32_t> smoothed_;
+    static constexpr int SMOOTHED_BAND_PIXELS = 64 * 1024;
     std::vector<int> corners_;  // of the areas being presented, four ints each
     std::deque<InputEvent> woken_;
     std::uint64_t clock_ = RealNow();
@@ -252,6 +336,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int* tarnovelle_place_screen(int areaWidth
                            place.width, place.height,        place.frameWidth, place.frameHeight};
     std::copy(std::begin(values), std::end(values), answer);
     return answer;
+}
+
+// The page placed the frame in an area of device pixels (by the rule above) and made its
+// canvas ready: between whole factors the program puts the smoothed frame on it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarnovelle_frame_placed(int areaWidth, int areaHeight,
+                                                             int minButton) {
+    if (pageBackend != nullptr) pageBackend->Place(PlaceScreen(areaWidth, areaHeight, minButton));
 }
 
 // The browser build links this back end: it is the program's own.

@@ -27,11 +27,14 @@ SharpBilinear::SharpBilinear(const ScreenPlacement& place)
     : scale_(place.scale),
       width_(place.width),
       height_(place.height),
-      across_(MakeAxis(SCREEN_WIDTH, place.width, place.scale)),
-      down_(MakeAxis(FRAME_HEIGHT, place.height, place.scale)) {}
+      frameWidth_(place.frameWidth),
+      frameHeight_(place.frameHeight),
+      across_(MakeAxis(place.frameWidth, place.width, place.scale)),
+      down_(MakeAxis(place.frameHeight, place.height, place.scale)) {}
 
 bool SharpBilinear::Fits(const ScreenPlacement& place) const {
-    return scale_ == place.scale && width_ == place.width && height_ == place.height;
+    return scale_ == place.scale && width_ == place.width && height_ == place.height &&
+           frameWidth_ == place.frameWidth && frameHeight_ == place.frameHeight;
 }
 
 // Device pixel i samples the enlarged frame (the frame repeated `scale` times) at its

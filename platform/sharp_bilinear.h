@@ -25,7 +25,7 @@ public:
     // area.
     Rect DeviceArea(const Rect& frameArea) const;
     // Device row y's pixels from column `left` to `right` (relative to the placed frame),
-    // as 0x00RRGGBB words into `out`.
+    // as 0x00RRGGBB words into `out`. `frame` is of the placement's frame size.
     void Row(const Canvas& frame, int y, int left, int right, std::uint32_t* out) const;
 
 private:
@@ -44,6 +44,8 @@ private:
     int scale_ = 0;
     int width_ = 0;
     int height_ = 0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
     Axis across_;
     Axis down_;
 };

@@ -65,16 +65,15 @@
   }
 
   let context = null;
-  // The last frame (240 × 344 with today's bar), and the same repeated to a whole factor
-  // when the screen is drawn between whole factors.
+  // The last frame (240 × 344 with today's bar).
   const frameCanvas = document.createElement('canvas');
   frameCanvas.width = SCREEN_WIDTH;
   frameCanvas.height = FRAME_HEIGHT;
   const frameContext = frameCanvas.getContext('2d', { alpha: false });
-  const enlarged = document.createElement('canvas');
-  const enlargedContext = enlarged.getContext('2d', { alpha: false });
   let frame = null;
   let place = null;
+  // The area of device pixels it was placed in, and the buttons' side asked for.
+  let area = null;
   // The layout the program was last told of; it starts with today's.
   let laidOut = { width: SCREEN_WIDTH, height: FRAME_HEIGHT };
 
@@ -97,42 +96,34 @@
                        : { width: place.width, height: place.height };
   }
 
-  // Between factors each pixel is first repeated to the next whole factor and that is
-  // smoothed down ("sharp bilinear"): crisp edges, at most one device pixel of blend, no
-  // uneven rows.
   // Whether the last frame is of the layout placed: after a turn of the page the canvas
   // waits for the program's frame of the new layout.
   function frameFits() {
     return frameCanvas.width === place.frameWidth && frameCanvas.height === place.frameHeight;
   }
 
+  // Draws the whole frame on the canvas as placed. At a whole factor the frame as it is;
+  // between factors each pixel is first repeated to the next whole factor and that is
+  // smoothed down ("sharp bilinear": crisp edges, at most one device pixel of blend, no
+  // uneven rows), which the program does by the desktop's numbers and puts on the canvas
+  // itself (putSmoothed), then again for each area that changes.
   function draw() {
-    if (!context || !place || !frameFits()) return;
+    if (!context || !place) return;
     const size = canvasSize();
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
       canvas.height = size.height;
     }
-    if (place.whole) {
-      context.drawImage(frameCanvas, 0, 0);
-      return;
-    }
-    const width = place.frameWidth * place.scale;
-    const height = place.frameHeight * place.scale;
-    if (enlarged.width !== width || enlarged.height !== height) {
-      enlarged.width = width;
-      enlarged.height = height;
-    }
-    enlargedContext.imageSmoothingEnabled = false;
-    enlargedContext.drawImage(frameCanvas, 0, 0, width, height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';  // bilinear: the better ones blur more
-    context.drawImage(enlarged, 0, 0, place.width, place.height);
+    if (!status.ended) Module._tarnovelle_frame_placed(area.width, area.height, area.minButton);
+    if (place.whole && frameFits()) context.drawImage(frameCanvas, 0, 0);
   }
+  status.drawWhole = draw;
 
   function drawAreas(areas) {
-    if (!context || !place || !place.whole || !frameFits() ||
-        canvas.width !== place.frameWidth || canvas.height !== place.frameHeight) {
+    // Between factors the program has put the areas' smoothed pixels on the canvas.
+    if (!context || !place || !place.whole) return;
+    if (!frameFits() || canvas.width !== place.frameWidth ||
+        canvas.height !== place.frameHeight) {
       draw();
       return;
     }
@@ -141,6 +132,10 @@
       context.drawImage(frameCanvas, left, top, right - left, bottom - top, left, top,
                         right - left, bottom - top);
     }
+  }
+
+  function putSmoothed(image, left, top) {
+    if (context) context.putImageData(image, left, top);
   }
 
   // Puts the canvas's box exactly on the placed device pixels. Layout rounds a box's
@@ -166,6 +161,7 @@
   function fit(deviceWidth, deviceHeight) {
     const ratio = window.devicePixelRatio || 1;
     status.minButton = Math.ceil(TOUCH_TARGET_CSS * ratio);
+    area = { width: deviceWidth, height: deviceHeight, minButton: status.minButton };
     place = placeScreen(deviceWidth, deviceHeight, status.minButton);
     // The program lays its frame out as told, before any tap in the new layout's pixels.
     if (place.frameWidth !== laidOut.width || place.frameHeight !== laidOut.height) {
@@ -208,7 +204,7 @@
 
   function openDisplay() {
     context = canvas.getContext('2d', { alpha: false });
-    if (!context || !frameContext || !enlargedContext) return false;
+    if (!context || !frameContext) return false;
     frame = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
     frame.data.fill(255);  // opaque, should a first frame come in parts
     watchPageSize();
@@ -218,8 +214,8 @@
 
   // Only the areas that changed (left, top, right, bottom, four numbers each) are put on
   // the frame and drawn again: a clock tick changes a few characters, and a whole frame
-  // costs milliseconds of the page's time. Between whole factors the smoothing reaches
-  // across the areas' edges, so there the whole frame is drawn again.
+  // costs milliseconds of the page's time. Between whole factors the program then puts the
+  // areas' smoothed pixels on the canvas.
   function presentAreas(rgba, areas, width, height) {
     if (frameCanvas.width !== width || frameCanvas.height !== height) {
       frameCanvas.width = width;
@@ -521,6 +517,7 @@
       web: {
         openDisplay,
         presentAreas,
+        putSmoothed,
         nextInput: () => inputs.shift() || null,
         waitForInput,
         playSound,

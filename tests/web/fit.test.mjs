@@ -173,6 +173,63 @@ for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }
   });
 }
 
+// The canvas's pixels, read in the page as `readCanvas(element)` does there: its RGBA bytes,
+// handed over as base64 (millions of numbers one by one take minutes).
+const READ_CANVAS = `(element) => {
+  const bytes = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(text);
+}`;
+
+// The bytes read so as 0xRRGGBB words.
+function wordsOf(base64) {
+  const bytes = Buffer.from(base64, 'base64');
+  const pixels = new Uint32Array(bytes.length / 4);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = (bytes[i * 4] << 16) | (bytes[i * 4 + 1] << 8) | bytes[i * 4 + 2];
+  }
+  return pixels;
+}
+
+// The canvas's pixels (0xRRGGBB) as drawn, with its size.
+async function canvasWords(page) {
+  const { width, height, data } = await page.evaluate((read) => {
+    const element = document.getElementById('screen');
+    return { width: element.width, height: element.height, data: eval(read)(element) };
+  }, READ_CANVAS);
+  return { width, height, pixels: wordsOf(data) };
+}
+
+// Smoothed between factors, each device pixel is a blend of the frame pixels around its
+// middle: each of its channels within theirs. The device pixels of `place` (canvas pixels
+// of a canvas `width` wide, the frame `screen`) that are not, the clock's aside (it
+// counts real time here).
+function unblendedPixels(canvas, place, screen, width = place.width) {
+  let unblended = 0;
+  const channels = (pixel) => [pixel >> 16, (pixel >> 8) & 255, pixel & 255];
+  for (let y = 0; y < place.height; ++y) {
+    const middleY = (y + 0.5) * place.frameHeight / place.height;
+    for (let x = 0; x < place.width; ++x) {
+      const middleX = (x + 0.5) * place.frameWidth / place.width;
+      if (middleX >= 169 && middleY >= 29 && middleY <= 53) continue;
+      const low = [255, 255, 255], high = [0, 0, 0];
+      for (const sy of [-1, 0, 1].map((d) => Math.floor(middleY + d))) {
+        for (const sx of [-1, 0, 1].map((d) => Math.floor(middleX + d))) {
+          const around = channels(screen[
+            Math.min(Math.max(sy, 0), place.frameHeight - 1) * place.frameWidth +
+            Math.min(Math.max(sx, 0), place.frameWidth - 1)]);
+          around.forEach((c, i) => { low[i] = Math.min(low[i], c); high[i] = Math.max(high[i], c); });
+        }
+      }
+      if (channels(canvas[y * width + x]).some((c, i) => c < low[i] || c > high[i])) ++unblended;
+    }
+  }
+  return unblended;
+}
+
 // What the player sees, as the browser composes it, on exactly the placed device pixels
 // at ratios whole or not: at a whole factor the canvas is the frame itself and every
 // screen pixel is repeated to exactly `scale` device pixels each way; between factors the
@@ -192,12 +249,7 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
         [Math.round(viewport.width * deviceScaleFactor), Math.round(viewport.height * deviceScaleFactor)]);
       const laidOut = `layout:${place.frameWidth}:${place.frameHeight}`;
       const screen = expected([laidOut, SPLASH, GAME_MENU]).pixels;
-      const canvas = place.whole ? null : await page.evaluate(() => {
-        const element = document.getElementById('screen');
-        const data = element.getContext('2d').getImageData(0, 0, element.width, element.height).data;
-        return Array.from({ length: data.length / 4 },
-                          (_, i) => (data[i * 4] << 16) | (data[i * 4 + 1] << 8) | data[i * 4 + 2]);
-      });
+      const canvas = place.whole ? null : (await canvasWords(page)).pixels;
       const shown = await shownPixels(page);
       let mismatches = 0;
       for (let y = 0; y < place.height; ++y) {
@@ -210,6 +262,10 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
         }
       }
       assert.equal(mismatches, 0, `of ${place.width} x ${place.height} device pixels`);
+      if (!place.whole) {
+        assert.equal(unblendedPixels(canvas, place, screen), 0,
+                     'device pixels that blend no frame pixels around them');
+      }
       // Nothing of the frame beside it: the page's background at its four sides.
       const background = 0x2b2b2b;
       for (const [x, y] of [[place.left - 1, place.top + 10], [place.left + place.width, place.top + 10],
@@ -218,6 +274,66 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 360, height: 640 }, 2],
           assert.equal(shown.pixels[y * shown.width + x], background, `at ${x}, ${y}`);
         }
       }
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Between whole factors a changed area is smoothed again alone (with the device pixels its
+// blend reaches): the canvas then holds what the whole frame smoothed again would, and
+// pixels no area reaches are left as they were (here marked beforehand).
+for (const [viewport, deviceScaleFactor] of [[{ width: 390, height: 844 }, 3],
+                                             [{ width: 412, height: 915 }, 2.625]]) {
+  const name = `${viewport.width}x${viewport.height} × ${deviceScaleFactor}`;
+  test(`at ${name} areas smoothed alone equal the frame smoothed whole`, async () => {
+    const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+      { viewport, deviceScaleFactor });
+    try {
+      await tapAll(page, [SPLASH, GAME_MENU, NEW_GAME]);
+      assert.equal(await page.evaluate(() => window.tarnovelle.whole), false);
+      // Each step in one evaluation, so that no clock tick falls between its reading and
+      // its marking or drawing: the canvas read, then marked all over; or read, then drawn
+      // whole and read again.
+      const MARK = 0x5a17c3;
+      const readThen = async (then) => (await page.evaluate(([mark, step, read]) => {
+        const element = document.getElementById('screen');
+        const pixels = () => eval(read)(element);
+        const first = pixels();
+        if (step === 'mark') {
+          const marking = element.getContext('2d');
+          marking.fillStyle = `#${mark.toString(16).padStart(6, '0')}`;
+          marking.fillRect(0, 0, element.width, element.height);
+          return [first];
+        }
+        window.tarnovelle.drawWhole();
+        return [first, pixels()];
+      }, [MARK, then, READ_CANVAS])).map(wordsOf);
+      // A marble picked, put down, picked: each tap changes its cell, and the clock ticks.
+      for (const cell of [cellMiddle(5, 4), cellMiddle(5, 4), cellMiddle(3, 3)]) {
+        const [before] = await readThen('mark');
+        const frames = await page.evaluate(() => window.tarnovelle.frames);
+        await tap(page, ...cell);
+        await page.waitForFunction((n) => window.tarnovelle.frames > n, frames);
+        await settle(page);
+        const [byAreas, whole] = await readThen('whole');
+        let drawn = 0;
+        let changed = 0;
+        let wrong = 0;
+        for (let i = 0; i < whole.length; ++i) {
+          if (whole[i] !== before[i]) {
+            ++changed;
+            if (byAreas[i] !== whole[i]) ++wrong;
+          } else if (byAreas[i] !== MARK && byAreas[i] !== whole[i]) {
+            ++wrong;
+          }
+          if (byAreas[i] !== MARK) ++drawn;
+        }
+        assert.ok(changed > 0, 'the tap changed the canvas');
+        assert.equal(wrong, 0, `of ${changed} device pixels changed`);
+        assert.ok(drawn < whole.length / 10, `${drawn} of ${whole.length} device pixels drawn`);
+      }
+      assert.deepEqual(errors, []);
     } finally {
       await context.close();
     }
