@@ -11,6 +11,10 @@
   // A finger's target: Apple asks for 44 × 44 points, Material for 48 dp; the bar's buttons
   // are made at least this many CSS pixels both ways.
   const TOUCH_TARGET_CSS = 44;
+  // Pinch-zoomed, the screen is drawn again for the device pixels it then covers, up to a
+  // canvas of this many pixels (48 MB), once the fingers have rested this long.
+  const MOST_ZOOMED_PIXELS = 12_000_000;
+  const ZOOM_SETTLE_MS = 150;
   // Input kinds and key codes as platform/backend.h and platform.h number them; a test
   // (tests/platform/page_codes_test.cpp) holds the two together.
   const TAP = 0;
@@ -71,9 +75,18 @@
   frameCanvas.height = FRAME_HEIGHT;
   const frameContext = frameCanvas.getContext('2d', { alpha: false });
   let frame = null;
+  // Where the frame goes in the page's box, in device pixels: its layout and its place.
   let place = null;
-  // The area of device pixels it was placed in, and the buttons' side asked for.
+  // Where it is drawn: as placed, or while the page is pinch-zoomed as placed in the zoomed
+  // box, so that the canvas has the device pixels the zoomed screen covers (when that keeps
+  // the layout); the area of device pixels that is, with the buttons' side asked for, and
+  // the zoom. The box the canvas is shown in is `place` either way.
+  let drawn = null;
   let area = null;
+  let zoomDrawn = 1;
+  let canvasZoom = 1;  // the zoom the canvas was last sized for
+  // The page's box in device pixels, as last fitted.
+  let pageBox = null;
   // The layout the program was last told of; it starts with today's.
   let laidOut = { width: SCREEN_WIDTH, height: FRAME_HEIGHT };
 
@@ -84,16 +97,27 @@
   // millions of pixels made anew costs the browser hundreds of milliseconds over its first
   // frames, so between factors it is only ever made larger: a resize within it draws on
   // the canvas there is, and the box shows its top left part (shownSize()) pixel for pixel.
+  // A zoom in or out makes it anew, at the size it needs: a zoomed canvas is large.
   function canvasSize() {
-    if (place.whole) return { width: place.frameWidth, height: place.frameHeight };
-    return { width: Math.max(canvas.width, place.width),
-             height: Math.max(canvas.height, place.height) };
+    if (drawn.whole) return { width: drawn.frameWidth, height: drawn.frameHeight };
+    if (canvasZoom !== zoomDrawn) return { width: drawn.width, height: drawn.height };
+    return { width: Math.max(canvas.width, drawn.width),
+             height: Math.max(canvas.height, drawn.height) };
   }
 
-  // The part of the canvas the box shows: the frame at a whole factor, else the placed size.
+  // The part of the canvas the box shows: the frame at a whole factor, else the drawn size.
   function shownSize() {
-    return place.whole ? { width: place.frameWidth, height: place.frameHeight }
-                       : { width: place.width, height: place.height };
+    return drawn.whole ? { width: drawn.frameWidth, height: drawn.frameHeight }
+                       : { width: drawn.width, height: drawn.height };
+  }
+
+  // How far the page is pinch-zoomed, as far as the canvas may grow for it; 1 when it is
+  // not (or hardly).
+  function pinchZoom(placed) {
+    const scale = window.visualViewport ? window.visualViewport.scale : 1;
+    const most = Math.sqrt(MOST_ZOOMED_PIXELS / (placed.width * placed.height));
+    const zoom = Math.min(scale, most);
+    return zoom > 1.01 ? zoom : 1;
   }
 
   // Whether the last frame is of the layout placed: after a turn of the page the canvas
@@ -114,14 +138,15 @@
       canvas.width = size.width;
       canvas.height = size.height;
     }
+    canvasZoom = zoomDrawn;
     if (!status.ended) Module._tarnovelle_frame_placed(area.width, area.height, area.minButton);
-    if (place.whole && frameFits()) context.drawImage(frameCanvas, 0, 0);
+    if (drawn.whole && frameFits()) context.drawImage(frameCanvas, 0, 0);
   }
   status.drawWhole = draw;
 
   function drawAreas(areas) {
     // Between factors the program has put the areas' smoothed pixels on the canvas.
-    if (!context || !place || !place.whole) return;
+    if (!context || !place || !drawn.whole) return;
     if (!frameFits() || canvas.width !== place.frameWidth ||
         canvas.height !== place.frameHeight) {
       draw();
@@ -161,8 +186,24 @@
   function fit(deviceWidth, deviceHeight) {
     const ratio = window.devicePixelRatio || 1;
     status.minButton = Math.ceil(TOUCH_TARGET_CSS * ratio);
+    pageBox = { width: deviceWidth, height: deviceHeight };
     area = { width: deviceWidth, height: deviceHeight, minButton: status.minButton };
     place = placeScreen(deviceWidth, deviceHeight, status.minButton);
+    drawn = place;
+    zoomDrawn = 1;
+    const zoom = pinchZoom(place);
+    if (zoom > 1) {
+      const zoomedArea = { width: Math.round(deviceWidth * zoom),
+                           height: Math.round(deviceHeight * zoom),
+                           minButton: Math.ceil(status.minButton * zoom) };
+      const zoomed = placeScreen(zoomedArea.width, zoomedArea.height, zoomedArea.minButton);
+      if (zoomed.frameWidth === place.frameWidth && zoomed.frameHeight === place.frameHeight) {
+        drawn = zoomed;
+        area = zoomedArea;
+        zoomDrawn = zoom;
+      }
+    }
+    status.zoom = zoomDrawn;
     // The program lays its frame out as told, before any tap in the new layout's pixels.
     if (place.frameWidth !== laidOut.width || place.frameHeight !== laidOut.height) {
       laidOut = { width: place.frameWidth, height: place.frameHeight };
@@ -185,6 +226,16 @@
       byCssPixels();
       window.addEventListener('resize', byCssPixels);
       return;
+    }
+    // A pinch zoom changes no layout: once it rests, the screen is drawn again for it.
+    if (window.visualViewport) {
+      let settling = 0;
+      window.visualViewport.addEventListener('resize', () => {
+        clearTimeout(settling);
+        settling = setTimeout(() => {
+          if (place && pageBox && pinchZoom(place) !== zoomDrawn) fit(pageBox.width, pageBox.height);
+        }, ZOOM_SETTLE_MS);
+      });
     }
     new ResizeObserver((entries) => {
       // Taken only where it agrees with the CSS box: a browser that emulates another

@@ -340,6 +340,68 @@ for (const [viewport, deviceScaleFactor] of [[{ width: 390, height: 844 }, 3],
   });
 }
 
+// Pinch-zoomed (the page scaled as a pinch scales it), the screen is drawn again for the
+// device pixels it then covers, in the same box and layout: at a whole factor the canvas
+// stays the frame, which the browser repeats; between factors the canvas grows to the
+// zoomed size, smoothed from the same frame; zoomed out, it is as before. A tap still lands
+// on its cell.
+for (const [viewport, deviceScaleFactor] of [[{ width: 390, height: 844 }, 3],
+                                             [{ width: 412, height: 915 }, 3]]) {
+  const name = `${viewport.width}x${viewport.height} × ${deviceScaleFactor}`;
+  test(`at ${name} a pinch zoom draws the screen for the zoomed device pixels`, async () => {
+    const { context, page, errors } = await openGame(shared.browser, shared.server.url,
+      { viewport, deviceScaleFactor });
+    try {
+      await tapAll(page, [SPLASH, GAME_MENU]);
+      const device = [Math.round(viewport.width * deviceScaleFactor),
+                      Math.round(viewport.height * deviceScaleFactor)];
+      const placeAt = (zoom) => page.evaluate(([w, h, z]) => window.tarnovelle.placeScreen(
+        Math.round(w * z), Math.round(h * z), Math.ceil(window.tarnovelle.minButton * z)),
+        [...device, zoom]);
+      const place = await placeAt(1);
+      const box = () => page.evaluate(() => {
+        const { left, top, width, height } = document.getElementById('screen').getBoundingClientRect();
+        return [left, top, width, height];
+      });
+      const boxBefore = await box();
+      const before = await canvasWords(page);
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+      await page.waitForFunction(() => window.tarnovelle.zoom === 2, null, { timeout: 5000 });
+      const zoomed = await placeAt(2);
+      assert.equal(zoomed.frameWidth, place.frameWidth);
+      assert.equal(zoomed.frameHeight, place.frameHeight);
+      const canvas = await canvasWords(page);
+      if (place.whole) {
+        assert.deepEqual([canvas.width, canvas.height], [place.frameWidth, place.frameHeight]);
+      } else {
+        assert.deepEqual([canvas.width, canvas.height], [zoomed.width, zoomed.height]);
+        const laidOut = `layout:${place.frameWidth}:${place.frameHeight}`;
+        const screen = expected([laidOut, SPLASH, GAME_MENU]).pixels;
+        assert.equal(unblendedPixels(canvas.pixels, zoomed, screen), 0,
+                     'zoomed device pixels that blend no frame pixels around them');
+      }
+      assert.deepEqual(await box(), boxBefore, 'the screen\'s box moved');
+
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+      await page.waitForFunction(() => window.tarnovelle.zoom === 1, null, { timeout: 5000 });
+      const after = await canvasWords(page);
+      assert.deepEqual([after.width, after.height], [before.width, before.height]);
+      let differing = 0;
+      for (let i = 0; i < after.pixels.length; ++i) {
+        const x = i % after.width, y = Math.floor(i / after.width);
+        const sx = x * place.frameWidth / after.width, sy = y * place.frameHeight / after.height;
+        if (sx >= 169 && sy >= 29 && sy <= 53) continue;  // the clock
+        if (after.pixels[i] !== before.pixels[i]) ++differing;
+      }
+      assert.equal(differing, 0, 'zoomed out, the canvas differs from before the zoom');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 // The won game's plan is taps: on the board, a marble's then its hole's. Those pairs
 // become drags; the rest stay taps.
 async function winByDrags(touch) {
