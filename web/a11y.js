@@ -10,6 +10,7 @@
   const FRAME_HEIGHT = 320 + 24;
   const FRAME = [0, 0, SCREEN_WIDTH, FRAME_HEIGHT];
   const SAID_KEPT = 5;  // the live region's last paragraphs; older ones go quietly
+  const SAID_RECORDS_KEPT = 1000;  // state.said, for tests: at least this many of the latest
 
   const main = document.createElement('main');
   main.id = 'a11y';
@@ -236,6 +237,8 @@
     if (!lines.length) return;
     const text = lines.join(' ');
     state.said.push(...lines);
+    // What tests read; a long session keeps only the latest.
+    if (state.said.length > 2 * SAID_RECORDS_KEPT) state.said.splice(0, SAID_RECORDS_KEPT);
     const paragraph = document.createElement('p');
     paragraph.textContent = text;
     live.append(paragraph);

@@ -11,6 +11,8 @@
   // A finger's target: Apple asks for 44 × 44 points, Material for 48 dp; the bar's buttons
   // are made at least this many CSS pixels both ways.
   const TOUCH_TARGET_CSS = 44;
+  // The sounds played that status.played keeps for tests: at least this many of the latest.
+  const RECORDS_KEPT = 1000;
   // Pinch-zoomed, the screen is drawn again for the device pixels it then covers, up to a
   // canvas of this many pixels (48 MB), once the fingers have rested this long.
   const MOST_ZOOMED_PIXELS = 12_000_000;
@@ -518,6 +520,8 @@
       voice.start();
       restAudioAfter(buffer.duration);
       status.played.push(id);
+      // What tests read; a long session keeps only the latest.
+      if (status.played.length > 2 * RECORDS_KEPT) status.played.splice(0, RECORDS_KEPT);
     } catch (error) {
       // No audio device, or a context the browser closed: silence, as on the desktop.
     }
