@@ -90,7 +90,8 @@ constexpr std::uint64_t FEWEST_SHARE_DIVISOR = 8;
 
 }  // namespace
 
-HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest)
+HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest,
+                       int patternLeast)
     : board_(PlainGrid(position)), islands_(board_), limit_(positionLimit) {
     if (knownFewest > 1) {
         answer_.fewestLeft = answer_.leastLeft = knownFewest;
@@ -109,6 +110,12 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
     if (islands > least_) {
         least_ = islands;
         leastReason_ = HintReason::ISLANDS;
+    }
+    // Every position of a game on a pattern that cannot be won is lost, by the pattern's own
+    // proof, however far the game has gone.
+    if (patternLeast > least_) {
+        least_ = patternLeast;
+        leastReason_ = HintReason::LOST_PATTERN;
     }
     // An earlier hint may have proved it lost already.
     if (const int known = LeastKnown(board_.start); known > least_) {

@@ -55,9 +55,10 @@ protected:
     // The answer from a cold start (no position remembered from an earlier search), and
     // with a win its whole line.
     static search::HintAnswer Ask(const CellGrid& grid, std::uint64_t limit = GAME_LIMIT,
-                                  int knownFewest = 0, std::vector<Jump>* line = nullptr) {
+                                  int knownFewest = 0, std::vector<Jump>* line = nullptr,
+                                  int patternLeast = 0) {
         HintSearch::ForgetLostPositions();
-        HintSearch search(grid, limit, knownFewest);
+        HintSearch search(grid, limit, knownFewest, patternLeast);
         while (!search.Continue(10'000)) {
         }
         if (line) *line = search.Line();
@@ -102,52 +103,63 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
         CellGrid grid;
         std::uint64_t limit;
         int knownFewest;
+        int patternLeast;  // the pattern's bound, which the game passes for its positions
         HintKind kind;
         int fewestLeft;
         search::HintReason reason;
     };
     const std::vector<Case> cases = {
-        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, HintKind::WIN, 0, WIN_FOUND},
-        {"Diamond, five jumps before its win", AfterEnding(DIAMOND, 33), GAME_LIMIT, 0,
+        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, 0, HintKind::WIN, 0, WIN_FOUND},
+        {"Diamond, five jumps before its win", AfterEnding(DIAMOND, 33), GAME_LIMIT, 0, 0,
          HintKind::WIN, 0, WIN_FOUND},
-        {"Spiral, ten jumps in", AfterEnding(SPIRAL, 10), GAME_LIMIT, 0, HintKind::WIN, 0,
+        {"Spiral, ten jumps in", AfterEnding(SPIRAL, 10), GAME_LIMIT, 0, 0, HintKind::WIN, 0,
          WIN_FOUND},
-        {"two marbles apart", twoApart, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
-        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, HintKind::NO_WIN, 2, SEARCHED},
-        {"a marble stranded", stranded, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
+        {"two marbles apart", twoApart, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2, ISLANDS},
+        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2,
+         SEARCHED},
+        {"a marble stranded", stranded, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2, ISLANDS},
         // The three patterns that cannot be won, at their start: the pattern table's proofs.
-        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, HintKind::NO_WIN, 4,
+        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, 0, HintKind::NO_WIN, 4,
          KNOWN_START},
-        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, HintKind::NO_WIN,
-         3, KNOWN_START},
-        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, HintKind::NO_WIN, 4, KNOWN_START},
+        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, 0,
+         HintKind::NO_WIN, 3, KNOWN_START},
+        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, 0, HintKind::NO_WIN, 4,
+         KNOWN_START},
         // Later in their best games: the classes (or the search) rule out a win, and the search
         // finds the fewest, the ending's.
-        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN, 4,
-         CLASSES},
-        {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0,
-         HintKind::NO_WIN, 3, SEARCHED},
-        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, HintKind::NO_WIN,
+        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, 0, HintKind::NO_WIN,
          4, CLASSES},
+        {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0, 0,
+         HintKind::NO_WIN, 3, SEARCHED},
+        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, 0,
+         HintKind::NO_WIN, 4, CLASSES},
         // Strange Invaders 27 jumps in, one of them off its known ending: the soak monkey's
         // seed 7 took it for the ending's position, which leaves 3; from here 6 is the fewest
         // (its whole tree is four positions).
         {"Strange Invaders, off its ending",
          FromMarks("o........o/oo......oo/oXoooooooo/.o.o..o.o./.o.oXoo.o./.X..oo..o./"
                    ".X.oooo.o./..X....o../...XXXX.../.........."),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 6, ISLANDS},
+         GAME_LIMIT, 0, 0, HintKind::NO_WIN, 6, ISLANDS},
+        // In a game on Strange Invaders every position is lost, by the pattern's proof: the
+        // game says so at once, and the search finds the fewest, 3 on its ending.
+        {"Strange Invaders, twenty jumps in, in a game", AfterEnding(STRANGE_INVADERS, 20),
+         GAME_LIMIT, 0, PATTERN_START_FEWEST[STRANGE_INVADERS], HintKind::NO_WIN, 3, LOST_PATTERN},
         {"Strange Invaders, on its ending 27 jumps in", AfterEnding(STRANGE_INVADERS, 27),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 3, SEARCHED},
+         GAME_LIMIT, 0, 0, HintKind::NO_WIN, 3, SEARCHED},
         // Too little time: a win too deep to reach, or no win proved by the classes alone.
-        {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0, NONE},
-        {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0,
+        {"Full Board, ten positions", PatternTable[1], 10, 0, 0, HintKind::NOT_IN_TIME, 0, NONE},
+        {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0, 0,
          HintKind::NOT_IN_TIME, 0, NONE},
-        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, HintKind::NO_WIN, 0, CLASSES},
+        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, 0, HintKind::NO_WIN, 0,
+         CLASSES},
+        {"Strange Invaders, ten positions, in a game", AfterEnding(STRANGE_INVADERS, 5), 10, 0,
+         PATTERN_START_FEWEST[STRANGE_INVADERS], HintKind::NO_WIN, 0, LOST_PATTERN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Jump> line;
-        const search::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest, &line);
+        const search::HintAnswer answer =
+            Ask(c.grid, c.limit, c.knownFewest, &line, c.patternLeast);
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.fewestLeft, c.fewestLeft);
         EXPECT_EQ(answer.reason, c.reason);
