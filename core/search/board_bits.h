@@ -136,6 +136,13 @@ inline int Promise(const PatternBoard& board, Cells marbles) {
     return pairs - 8 * CountCells(marbles & ~touched);
 }
 
+// The promise, and twice the jumps the position leaves, which keep a game going.
+inline int PromiseAndJumps(const PatternBoard& board, Cells marbles) {
+    int jumps = 0;
+    ForEachDirection([&](auto d) { jumps += CountCells(board.Jumpers<d>(marbles)); });
+    return Promise(board, marbles) + 2 * jumps;
+}
+
 // A symmetry of a pattern: where each cell goes under one of the square board's turns or
 // reflections that maps the pattern's holes onto themselves. A game on the pattern maps
 // onto another game on it, so positions that map onto each other need searching once.

@@ -61,8 +61,21 @@ public:
 #else
     static constexpr int TABLE_BITS = 20;
 #endif
-    // The beam searches tried first, by how many positions a jump they keep.
-    static constexpr int BEAM_WIDTHS[] = {50, 200, 800};
+    // The beam searches tried first, by how many positions a jump they keep and what they
+    // rank them by.
+    struct BeamKind {
+        int width;
+        BeamScore score;
+    };
+    static constexpr BeamKind BEAMS[] = {
+        {50, BeamScore::PROMISE},
+        {200, BeamScore::PROMISE},
+        {800, BeamScore::PROMISE},
+        {50, BeamScore::PROMISE_AND_JUMPS},
+        {200, BeamScore::PROMISE_AND_JUMPS},
+        {800, BeamScore::PROMISE_AND_JUMPS},
+        {3200, BeamScore::PROMISE_AND_JUMPS},
+    };
 
     // `position` as the board holds it (a picked marble counts as a marble); the search
     // gives up after visiting `positionLimit` positions. `knownFewest`, when not 0, is the
@@ -131,7 +144,7 @@ private:
     std::uint64_t limit_;
     std::uint64_t visited_ = 0;
     std::uint64_t steps_ = 0;
-    std::size_t beamsStarted_ = 0;  // of BEAM_WIDTHS
+    std::size_t beamsStarted_ = 0;  // of BEAMS
     bool beamsDone_ = false;
     std::unique_ptr<HoleKeys<Cells>> keys_;  // the beams', made with the first
     std::unique_ptr<Beam> beam_;             // the one under way

@@ -363,9 +363,10 @@ TEST_F(HintSearchTest, TheWidestBeamGoesInStepsToTheSameEnding) {
         SCOPED_TRACE(number);
         const search::PatternBoard board(PatternTable[number]);
         const search::HoleKeys<search::Cells> keys(board.holes, {});
-        const int width = HintSearch::BEAM_WIDTHS[std::size(HintSearch::BEAM_WIDTHS) - 1];
-        const std::vector<search::Step> whole = search::BeamSearch(board, keys, width, 1);
-        search::Beam beam(board, keys, width, 1);
+        const HintSearch::BeamKind widest = HintSearch::BEAMS[std::size(HintSearch::BEAMS) - 1];
+        const std::vector<search::Step> whole =
+            search::BeamSearch(board, keys, widest.width, 1, widest.score);
+        search::Beam beam(board, keys, widest.width, 1, widest.score);
         int steps = 0;
         for (bool done = false; !done; ++steps) {
             std::uint64_t budget = HINT_POSITIONS_A_SLICE;
