@@ -103,7 +103,7 @@ void Remember(Cells marbles, int least) {
 
 // How many positions the beams may visit between them: the rest of the limit is the
 // depth-first search's, which alone can prove a position lost.
-constexpr std::uint64_t BEAM_SHARE_PARTS = 3;  // of 4
+constexpr std::uint64_t BEAM_SHARE_PARTS = 7;  // of 8
 // How many a search for the fewest may visit when the answer is "no win" already: the
 // player is waiting for that answer, the fewest is a bonus.
 constexpr std::uint64_t FEWEST_SHARE_DIVISOR = 8;
@@ -166,7 +166,7 @@ void HintSearch::ContinueBeams(std::uint64_t& budget) {
     // search may go down a lost branch for long; it proves nothing, so the depth-first
     // search follows when it finds none.
     if (answer_.kind != HintKind::SEARCHING || least_ != 1) beamsDone_ = true;
-    const std::uint64_t share = limit_ / 4 * BEAM_SHARE_PARTS;
+    const std::uint64_t share = limit_ / 8 * BEAM_SHARE_PARTS;
     while (!beamsDone_ && budget > 0) {
         if (!beam_) {
             if (beamsStarted_ == std::size(BEAMS) || visited_ >= share) {
