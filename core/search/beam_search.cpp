@@ -26,8 +26,7 @@ bool Beam::Continue(std::uint64_t& budget) {
             const Cells parent = level[std::size_t(parent_ - 1)].marbles;
             const Step step = jumps_[jump_++];
             const Cells after = After(parent, step.direction, step.from);
-            const int score = score_ == BeamScore::PROMISE ? Promise(board_, after)
-                                                           : PromiseAndJumps(board_, after);
+            const int score = Score(after);
             next_.push_back({after, keys_.Canonical(after), score, parent_ - 1, step});
             --budget;
             ++visited_;
@@ -55,6 +54,11 @@ bool Beam::Continue(std::uint64_t& budget) {
         }
     }
     return done_;
+}
+
+int Beam::Score(Cells marbles) const {
+    return score_ == BeamScore::PROMISE ? Promise(board_, marbles)
+                                        : PromiseJumpsAndEdges(board_, marbles);
 }
 
 void Beam::Prune() {

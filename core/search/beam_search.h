@@ -15,9 +15,10 @@ struct Step {
     int from;
 };
 
-// What a beam ranks positions by: their promise alone, or with the jumps they leave, which
-// finds wins on the large patterns' thinly spread positions where the promise alone does not.
-enum class BeamScore { PROMISE, PROMISE_AND_JUMPS };
+// What a beam ranks positions by: their promise alone, or with the jumps they leave and the
+// marbles on the edges (board_bits.h), which finds wins on the large patterns' thinly
+// spread positions where the promise alone does not.
+enum class BeamScore { PROMISE, PROMISE_JUMPS_AND_EDGES };
 
 // Keeps, a jump at a time, the `width` most promising positions among all that the
 // previous ones lead to. It proves nothing, but finds a win, or a good ending, in a
@@ -50,6 +51,7 @@ private:
     };
     // How many widths of positions a level gathers before keeping only the best width.
     static constexpr std::size_t PRUNE_WIDTHS = 4;
+    int Score(Cells marbles) const;
     // Keeps the best `width_` of the positions gathered, each once.
     void Prune();
     void EndLevel();

@@ -71,10 +71,10 @@ public:
         {50, BeamScore::PROMISE},
         {200, BeamScore::PROMISE},
         {800, BeamScore::PROMISE},
-        {50, BeamScore::PROMISE_AND_JUMPS},
-        {200, BeamScore::PROMISE_AND_JUMPS},
-        {800, BeamScore::PROMISE_AND_JUMPS},
-        {3200, BeamScore::PROMISE_AND_JUMPS},
+        {50, BeamScore::PROMISE_JUMPS_AND_EDGES},
+        {200, BeamScore::PROMISE_JUMPS_AND_EDGES},
+        {800, BeamScore::PROMISE_JUMPS_AND_EDGES},
+        {3200, BeamScore::PROMISE_JUMPS_AND_EDGES},
     };
 
     // `position` as the board holds it (a picked marble counts as a marble); the search

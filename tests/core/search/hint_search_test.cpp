@@ -384,6 +384,65 @@ TEST_F(HintSearchTest, TheWidestBeamGoesInStepsToTheSameEnding) {
     }
 }
 
+// A beam keeps each level's best as they come, a few widths at a time: what it keeps is what
+// keeping the best of the whole level at once keeps, so it ends where such a beam ends.
+// Positions of random games, both scores, a narrow width so that most levels are cut.
+TEST_F(HintSearchTest, ABeamKeepsWhatTheWholeLevelsBestWouldBe) {
+    // The level at once: every position its kept ones lead to, each once, the best `width`.
+    auto wholeLevels = [](const search::PatternBoard& board, int width, search::BeamScore score) {
+        struct Kept {
+            search::Cells marbles;
+            int score;
+        };
+        auto scoreOf = [&](search::Cells marbles) {
+            return score == search::BeamScore::PROMISE
+                       ? search::Promise(board, marbles)
+                       : search::PromiseJumpsAndEdges(board, marbles);
+        };
+        std::vector<Kept> level{{board.start, 0}};
+        int jumps = 0;
+        for (;;) {
+            std::vector<Kept> next;
+            for (const Kept& kept : level)
+                search::ForEachJump(board, kept.marbles, [&](int d, int from) {
+                    const search::Cells after = search::After(kept.marbles, d, from);
+                    next.push_back({after, scoreOf(after)});
+                });
+            std::sort(next.begin(), next.end(), [](const Kept& a, const Kept& b) {
+                return a.score != b.score ? a.score > b.score : a.marbles < b.marbles;
+            });
+            next.erase(
+                std::unique(next.begin(), next.end(),
+                            [](const Kept& a, const Kept& b) { return a.marbles == b.marbles; }),
+                next.end());
+            if (next.empty() || search::CountCells(level.front().marbles) <= 1) return jumps;
+            if (int(next.size()) > width) next.resize(std::size_t(width));
+            level = next;
+            ++jumps;
+        }
+    };
+    std::mt19937 random(5);
+    for (int position = 0; position < 12; ++position) {
+        int number = 0, jumps = 0;
+        CellGrid grid{};
+        while (!RandomMidGame(random, &number, &jumps, &grid)) {
+        }
+        SCOPED_TRACE(testing::Message() << "pattern " << number << ", " << jumps << " jumps");
+        const search::PatternBoard board(grid);
+        const search::HoleKeys<search::Cells> keys(board.holes, {});
+        for (const auto score :
+             {search::BeamScore::PROMISE, search::BeamScore::PROMISE_JUMPS_AND_EDGES}) {
+            const std::vector<search::Step> steps = search::BeamSearch(board, keys, 8, 1, score);
+            EXPECT_EQ(int(steps.size()), wholeLevels(board, 8, score));
+            search::Cells marbles = board.start;
+            for (const search::Step& step : steps) {
+                ASSERT_TRUE(board.Jumpers(step.direction, marbles) & search::Bit(step.from));
+                marbles = search::After(marbles, step.direction, step.from);
+            }
+        }
+    }
+}
+
 // The hint's first slice on the full board no longer runs the beams in one piece: it
 // stops within its count, and the hint is still a win.
 TEST_F(HintSearchTest, TheFirstSliceStopsWithinItsCount) {
