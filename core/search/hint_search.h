@@ -74,7 +74,9 @@ public:
         {50, BeamScore::PROMISE_JUMPS_AND_EDGES},
         {200, BeamScore::PROMISE_JUMPS_AND_EDGES},
         {800, BeamScore::PROMISE_JUMPS_AND_EDGES},
+#ifndef __EMSCRIPTEN__
         {3200, BeamScore::PROMISE_JUMPS_AND_EDGES},
+#endif
     };
 
     // `position` as the board holds it (a picked marble counts as a marble); the search
