@@ -96,8 +96,11 @@ void StartHint(Window window) {
     // "A new best time!" gives way to the hint now; its timer must not wipe the hint's words.
     KillTimer(window, NEW_BEST_TIMER);
     const int pattern = gameOptions.patternNumber;
+    // The board is always a position of a game from the pattern's start: a pattern that
+    // cannot be won leaves every such position lost.
     const int fewest = BoardIsPatternStart() ? PATTERN_START_FEWEST[pattern] : 0;
-    Hint().search = std::make_unique<search::HintSearch>(Board, HINT_POSITION_LIMIT, fewest);
+    Hint().search = std::make_unique<search::HintSearch>(Board, HINT_POSITION_LIMIT, fewest,
+                                                         PATTERN_START_FEWEST[pattern]);
     SetButtonBarText("Looking for a win...", BestText());
     SetTimer(window, HINT_SEARCH_TIMER, SLICE_DELAY_MS);
     UpdateBar();

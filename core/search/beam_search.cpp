@@ -6,11 +6,13 @@
 
 namespace search {
 
-Beam::Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal)
+Beam::Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal,
+           BeamScore score)
     : board_(board),
       keys_(keys),
       width_(width),
       goal_(goal),
+      score_(score),
       left_(CountCells(board.start)),
       levels_{{{board.start, 0, 0, -1, {}}}} {
     done_ = left_ <= goal_;
@@ -24,10 +26,18 @@ bool Beam::Continue(std::uint64_t& budget) {
             const Cells parent = level[std::size_t(parent_ - 1)].marbles;
             const Step step = jumps_[jump_++];
             const Cells after = After(parent, step.direction, step.from);
-            next_.push_back(
-                {after, keys_.Canonical(after), Promise(board_, after), parent_ - 1, step});
+            const int score = Score(after);
+            next_.push_back({after, keys_.Canonical(after), score, parent_ - 1, step});
             --budget;
             ++visited_;
+            // The level's best so far, kept as they come, so that no step sorts more than a
+            // few widths of positions: a whole level of the widest beam on the full board
+            // is 130 000 positions, 30 ms to sort in one piece.
+            if (next_.size() >= PRUNE_WIDTHS * std::size_t(width_)) {
+                const std::uint64_t sorted = next_.size();
+                Prune();
+                budget -= std::min(budget, sorted);
+            }
         } else if (parent_ < int(level.size())) {
             // Listing the jumps costs little beside visiting where they lead.
             jumps_.clear();
@@ -37,8 +47,7 @@ bool Beam::Continue(std::uint64_t& budget) {
             jump_ = 0;
             ++parent_;
         } else {
-            // The level's sort is a step of its own: with the widest beam it costs a few
-            // milliseconds by itself, about as much as visiting its positions did.
+            // The level's last sort is a step of its own, charged as the positions it sorts.
             const std::uint64_t sorted = std::max<std::uint64_t>(next_.size(), 1);
             EndLevel();
             budget -= std::min(budget, sorted);
@@ -47,22 +56,25 @@ bool Beam::Continue(std::uint64_t& budget) {
     return done_;
 }
 
-void Beam::EndLevel() {
-    // Each position once, then the best; ties go by position, so runs agree.
+int Beam::Score(Cells marbles) const {
+    return score_ == BeamScore::PROMISE ? Promise(board_, marbles)
+                                        : PromiseJumpsAndEdges(board_, marbles);
+}
+
+void Beam::Prune() {
+    // The best first, ties by position, so that runs agree; a position reached twice is the
+    // same position with the same score, side by side, and is kept once.
     std::sort(next_.begin(), next_.end(), [](const Node& a, const Node& b) {
-        return a.key != b.key ? a.key < b.key : a.score > b.score;
+        return a.score != b.score ? a.score > b.score : a.key < b.key;
     });
     next_.erase(std::unique(next_.begin(), next_.end(),
                             [](const Node& a, const Node& b) { return a.key == b.key; }),
                 next_.end());
-    auto better = [](const Node& a, const Node& b) {
-        return a.score != b.score ? a.score > b.score : a.key < b.key;
-    };
-    if (int(next_.size()) > width_) {
-        std::nth_element(next_.begin(), next_.begin() + width_, next_.end(), better);
-        next_.resize(std::size_t(width_));
-    }
-    std::sort(next_.begin(), next_.end(), better);
+    if (int(next_.size()) > width_) next_.resize(std::size_t(width_));
+}
+
+void Beam::EndLevel() {
+    Prune();
     parent_ = 0;
     jumps_.clear();
     jump_ = 0;
@@ -87,8 +99,8 @@ std::vector<Step> Beam::Steps() const {
 }
 
 std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
-                             int goal) {
-    Beam beam(board, keys, width, goal);
+                             int goal, BeamScore score) {
+    Beam beam(board, keys, width, goal, score);
     for (;;) {
         std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
         if (beam.Continue(budget)) return beam.Steps();

@@ -15,6 +15,11 @@ struct Step {
     int from;
 };
 
+// What a beam ranks positions by: their promise alone, or with the jumps they leave and the
+// marbles on the edges (board_bits.h), which finds wins on the large patterns' thinly
+// spread positions where the promise alone does not.
+enum class BeamScore { PROMISE, PROMISE_JUMPS_AND_EDGES };
+
 // Keeps, a jump at a time, the `width` most promising positions among all that the
 // previous ones lead to. It proves nothing, but finds a win, or a good ending, in a
 // fraction of the time a full search takes. It goes in steps of a given number of
@@ -23,7 +28,8 @@ struct Step {
 class Beam {
 public:
     // `board` and `keys` are read at every step: they must outlive the beam.
-    Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal);
+    Beam(const PatternBoard& board, const HoleKeys<Cells>& keys, int width, int goal,
+         BeamScore score = BeamScore::PROMISE);
 
     // Visits up to `budget` more positions (each one a kept position's jump leads to),
     // taking them off `budget`; true once the beam has ended. Sorting a complete level
@@ -43,12 +49,18 @@ private:
         int parent;  // index in the level before
         Step step;
     };
+    // How many widths of positions a level gathers before keeping only the best width.
+    static constexpr std::size_t PRUNE_WIDTHS = 4;
+    int Score(Cells marbles) const;
+    // Keeps the best `width_` of the positions gathered, each once.
+    void Prune();
     void EndLevel();
 
     const PatternBoard& board_;
     const HoleKeys<Cells>& keys_;
     int width_;
     int goal_;
+    BeamScore score_;
     bool done_ = false;
     std::uint64_t visited_ = 0;
     int left_;                 // marbles in each position of the last level
@@ -61,6 +73,6 @@ private:
 
 // The whole beam at once, for the tools.
 std::vector<Step> BeamSearch(const PatternBoard& board, const HoleKeys<Cells>& keys, int width,
-                             int goal);
+                             int goal, BeamScore score = BeamScore::PROMISE);
 
 }  // namespace search

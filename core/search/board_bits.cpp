@@ -29,6 +29,20 @@ PatternBoard::PatternBoard(const CellGrid& grid) {
             }
         }
     }
+    for (Cells hole = holes; hole; hole &= hole - 1) {
+        const int cell = LowestCell(hole);
+        // Of the four lines through the cell, those not all holes: each direction and the
+        // opposite one test the same line.
+        int closed = 0;
+        for (int d = 0; d < DIRECTION_COUNT; ++d) {
+            const int dr = JUMP_DIRECTIONS[d].dr / 2, dc = JUMP_DIRECTIONS[d].dc / 2;
+            const int row = RowOf(cell), column = ColumnOf(cell);
+            if (!isHole(row - dr, column - dc) || !isHole(row + dr, column + dc)) ++closed;
+        }
+        closed /= 2;
+        for (int bit = 0; bit < int(closedLines.size()); ++bit)
+            if (closed >> bit & 1) closedLines[std::size_t(bit)] |= Bit(cell);
+    }
 }
 
 std::vector<CellMap> SymmetriesOf(Cells holes) {

@@ -88,6 +88,10 @@ struct PatternBoard {
     std::array<Cells, DIRECTION_COUNT> sources{};
     // For each direction the holes whose next cell that way is a hole too.
     std::array<Cells, DIRECTION_COUNT> neighbours{};
+    // Bit k of how many of the four lines through a hole (across, up and down, the two
+    // diagonals) leave the holes at one end: a marble there can be jumped over along fewer
+    // lines, in a corner along none, and must mostly leave by jumping itself.
+    std::array<Cells, 3> closedLines{};
 
     // The jumpers of direction d in a position: a marble, a marble beyond, a hole after.
     template <int d>
@@ -134,6 +138,18 @@ inline int Promise(const PatternBoard& board, Cells marbles) {
         touched |= near;
     });
     return pairs - 8 * CountCells(marbles & ~touched);
+}
+
+// How promising a position looks to a beam that ranks by more: the promise, twice the
+// jumps the position leaves, which keep a game going, less six times the lines closed at its
+// marbles, since marbles on the edges and in the corners are hard to take.
+inline int PromiseJumpsAndEdges(const PatternBoard& board, Cells marbles) {
+    int jumps = 0;
+    ForEachDirection([&](auto d) { jumps += CountCells(board.Jumpers<d>(marbles)); });
+    int closed = 0;
+    for (int bit = 0; bit < int(board.closedLines.size()); ++bit)
+        closed += CountCells(marbles & board.closedLines[std::size_t(bit)]) << bit;
+    return Promise(board, marbles) + 2 * jumps - 6 * closed;
 }
 
 // A symmetry of a pattern: where each cell goes under one of the square board's turns or

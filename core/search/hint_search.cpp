@@ -46,11 +46,30 @@ struct LostTable {
     Cells holes = 0;
     std::uint32_t generation = 0;
     std::unique_ptr<Cells, decltype(&std::free)> slots{nullptr, &std::free};
+    std::size_t touched = 0;  // slots from the first whose memory the system has given
 };
 
 LostTable& Lost() {
     static LostTable table;
     return table;
+}
+
+// The system gives the table's memory a page at a time, zeroing each page when it is first
+// touched: the depth-first search, touching slots all over the table, would pay for 4 096
+// pages in its first few slices (30 ms at once here). Each slice touches a few of them
+// first, before any of its positions; a few dozen slices have touched the whole table,
+// once in the program's life.
+constexpr std::size_t SLOTS_TOUCHED_A_SLICE = (std::size_t{1} << 18) / sizeof(Cells);
+constexpr std::size_t SLOTS_A_PAGE = 4096 / sizeof(Cells);
+
+void TouchSomeOfTheTable() {
+    LostTable& lost = Lost();
+    const std::size_t size = std::size_t{1} << HintSearch::TABLE_BITS;
+    const std::size_t end = std::min(size, lost.touched + SLOTS_TOUCHED_A_SLICE);
+    volatile Cells* slots = lost.slots.get();
+    for (std::size_t slot = lost.touched; slot < end; slot += SLOTS_A_PAGE)
+        slots[slot] = slots[slot];
+    lost.touched = end;
 }
 
 void NewGeneration(Cells holes) {
@@ -60,6 +79,7 @@ void NewGeneration(Cells holes) {
         lost.slots.reset(static_cast<Cells*>(
             std::calloc(std::size_t{1} << HintSearch::TABLE_BITS, sizeof(Cells))));
         lost.generation = 1;
+        lost.touched = 0;
     }
 }
 
@@ -83,14 +103,15 @@ void Remember(Cells marbles, int least) {
 
 // How many positions the beams may visit between them: the rest of the limit is the
 // depth-first search's, which alone can prove a position lost.
-constexpr std::uint64_t BEAM_SHARE_DIVISOR = 2;
+constexpr std::uint64_t BEAM_SHARE_PARTS = 7;  // of 8
 // How many a search for the fewest may visit when the answer is "no win" already: the
 // player is waiting for that answer, the fewest is a bonus.
 constexpr std::uint64_t FEWEST_SHARE_DIVISOR = 8;
 
 }  // namespace
 
-HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest)
+HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest,
+                       int patternLeast)
     : board_(PlainGrid(position)), islands_(board_), limit_(positionLimit) {
     if (knownFewest > 1) {
         answer_.fewestLeft = answer_.leastLeft = knownFewest;
@@ -110,6 +131,12 @@ HintSearch::HintSearch(const CellGrid& position, std::uint64_t positionLimit, in
         least_ = islands;
         leastReason_ = HintReason::ISLANDS;
     }
+    // Every position of a game on a pattern that cannot be won is lost, by the pattern's own
+    // proof, however far the game has gone.
+    if (patternLeast > least_) {
+        least_ = patternLeast;
+        leastReason_ = HintReason::LOST_PATTERN;
+    }
     // An earlier hint may have proved it lost already.
     if (const int known = LeastKnown(board_.start); known > least_) {
         least_ = known;
@@ -127,6 +154,7 @@ void HintSearch::ForgetLostPositions() {
 
 bool HintSearch::Continue(std::uint64_t positions) {
     std::uint64_t budget = positions;
+    if (answer_.kind == HintKind::SEARCHING) TouchSomeOfTheTable();
     ContinueBeams(budget);
     ContinueDepthFirst(budget);
     steps_ += positions - budget;
@@ -138,16 +166,17 @@ void HintSearch::ContinueBeams(std::uint64_t& budget) {
     // search may go down a lost branch for long; it proves nothing, so the depth-first
     // search follows when it finds none.
     if (answer_.kind != HintKind::SEARCHING || least_ != 1) beamsDone_ = true;
-    const std::uint64_t share = limit_ / BEAM_SHARE_DIVISOR;
+    const std::uint64_t share = limit_ / 8 * BEAM_SHARE_PARTS;
     while (!beamsDone_ && budget > 0) {
         if (!beam_) {
-            if (beamsStarted_ == std::size(BEAM_WIDTHS) || visited_ >= share) {
+            if (beamsStarted_ == std::size(BEAMS) || visited_ >= share) {
                 beamsDone_ = true;
                 break;
             }
             if (!keys_)
                 keys_ = std::make_unique<HoleKeys<Cells>>(board_.holes, std::vector<CellMap>{});
-            beam_ = std::make_unique<Beam>(board_, *keys_, BEAM_WIDTHS[beamsStarted_++], 1);
+            const BeamKind& kind = BEAMS[beamsStarted_++];
+            beam_ = std::make_unique<Beam>(board_, *keys_, kind.width, 1, kind.score);
         }
         // A beam that would pass its share is dropped where it is.
         const std::uint64_t before = beam_->Visited();

@@ -24,11 +24,12 @@ enum class HintKind {
 // Why a hint said what it said.
 enum class HintReason {
     NONE,
-    WIN_FOUND,    // WIN: a game to one marble was found; `Line()` holds its jumps
-    KNOWN_START,  // NO_WIN: a pattern's start, decided by the pattern table's proofs
-    CLASSES,      // NO_WIN: the position classes leave no cell for a last marble
-    ISLANDS,      // NO_WIN: the marbles lie on islands that can never meet
-    SEARCHED,     // NO_WIN: every game from here was followed or cut by a bound
+    WIN_FOUND,     // WIN: a game to one marble was found; `Line()` holds its jumps
+    KNOWN_START,   // NO_WIN: a pattern's start, decided by the pattern table's proofs
+    LOST_PATTERN,  // NO_WIN: a position of a game on a pattern whose every game is lost
+    CLASSES,       // NO_WIN: the position classes leave no cell for a last marble
+    ISLANDS,       // NO_WIN: the marbles lie on islands that can never meet
+    SEARCHED,      // NO_WIN: every game from here was followed or cut by a bound
 };
 
 struct HintAnswer {
@@ -60,15 +61,34 @@ public:
 #else
     static constexpr int TABLE_BITS = 20;
 #endif
-    // The beam searches tried first, by how many positions a jump they keep.
-    static constexpr int BEAM_WIDTHS[] = {50, 200, 800};
+    // The beam searches tried first, by how many positions a jump they keep and what they
+    // rank them by.
+    struct BeamKind {
+        int width;
+        BeamScore score;
+    };
+    static constexpr BeamKind BEAMS[] = {
+        {50, BeamScore::PROMISE},
+        {200, BeamScore::PROMISE},
+        {800, BeamScore::PROMISE},
+        {50, BeamScore::PROMISE_JUMPS_AND_EDGES},
+        {200, BeamScore::PROMISE_JUMPS_AND_EDGES},
+        {800, BeamScore::PROMISE_JUMPS_AND_EDGES},
+#ifndef __EMSCRIPTEN__
+        {3200, BeamScore::PROMISE_JUMPS_AND_EDGES},
+#endif
+    };
 
     // `position` as the board holds it (a picked marble counts as a marble); the search
     // gives up after visiting `positionLimit` positions. `knownFewest`, when not 0, is the
     // fewest marbles a game from this position can end with, proved elsewhere (the start of
-    // a pattern that cannot be won, which the pattern table's proofs decided). The caller
-    // chooses the limits: the game's are in core/hint.h.
-    HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest = 0);
+    // a pattern that cannot be won, which the pattern table's proofs decided).
+    // `patternLeast`, when 2 or more, says the position was reached by jumps from the start
+    // of a pattern whose every game ends with that many marbles or more (the same proofs):
+    // no game from the position can end with fewer. The caller chooses the limits: the
+    // game's are in core/hint.h.
+    HintSearch(const CellGrid& position, std::uint64_t positionLimit, int knownFewest = 0,
+               int patternLeast = 0);
     // A beam under way reads the board where it is.
     HintSearch(const HintSearch&) = delete;
     HintSearch& operator=(const HintSearch&) = delete;
@@ -126,7 +146,7 @@ private:
     std::uint64_t limit_;
     std::uint64_t visited_ = 0;
     std::uint64_t steps_ = 0;
-    std::size_t beamsStarted_ = 0;  // of BEAM_WIDTHS
+    std::size_t beamsStarted_ = 0;  // of BEAMS
     bool beamsDone_ = false;
     std::unique_ptr<HoleKeys<Cells>> keys_;  // the beams', made with the first
     std::unique_ptr<Beam> beam_;             // the one under way

@@ -2,7 +2,9 @@
 // of games played at random, and on positions of played games after 10, 20, 30 and 40 jumps;
 // the search run in the game's slices. Built for the desktop and, with Emscripten, for node
 // (see core/search/README.md).
-//   hint_times [POSITIONS] [SEED] [SLICE]   (SLICE: positions a slice, the game's by default)
+//   hint_times [POSITIONS] [SEED] [SLICE] [--undecided]
+// SLICE: positions a slice, the game's by default; --undecided prints the positions left
+// undecided, as the tests write boards (GridMarks), with their pattern and marbles.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,6 +24,7 @@
 namespace {
 
 std::uint64_t slicePositions = HINT_POSITIONS_A_SLICE;
+bool printUndecided = false;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,12 +45,14 @@ struct Timed {
     std::uint64_t visited;
 };
 
-Timed Time(const CellGrid& grid, int knownFewest) {
+// `number`'s position: the game tells the search the pattern's bound, which a pattern that
+// cannot be won gives every position of its games.
+Timed Time(const CellGrid& grid, int number, int knownFewest) {
     // Every hint cold: the positions an earlier one proved lost would help it.
     search::HintSearch::ForgetLostPositions();
     const Clock::time_point start = Clock::now();
     const std::clock_t startCpu = std::clock();
-    search::HintSearch hint(grid, HINT_POSITION_LIMIT, knownFewest);
+    search::HintSearch hint(grid, HINT_POSITION_LIMIT, knownFewest, PATTERN_START_FEWEST[number]);
     Timed timed{0, 0, {}, 1, MsSince(start), CpuMsSince(startCpu), 0};
     for (bool done = false; !done; ++timed.slices) {
         const Clock::time_point slice = Clock::now();
@@ -159,17 +164,30 @@ bool PlayedGame(std::mt19937& random, int number, int jumps, CellGrid* grid) {
     return JumpLeft(*grid);
 }
 
+void PrintIfUndecided(const Timed& t, int number, const CellGrid& grid) {
+    if (!printUndecided || t.answer.kind != search::HintKind::NOT_IN_TIME) return;
+    std::printf("  undecided: pattern %d, %d marbles: %s\n", number, CountMarbles(grid),
+                GridMarks(grid).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const unsigned seed = argc > 2 ? unsigned(std::atoi(argv[2])) : 1;
-    if (argc > 3) slicePositions = std::uint64_t(std::atoll(argv[3]));
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--undecided")
+            printUndecided = true;
+        else
+            args.push_back(argv[i]);
+    }
+    const int count = args.size() > 0 ? std::atoi(args[0].c_str()) : 1000;
+    const unsigned seed = args.size() > 1 ? unsigned(std::atoi(args[1].c_str())) : 1;
+    if (args.size() > 2) slicePositions = std::uint64_t(std::atoll(args[2].c_str()));
     InitPatternTable();
     std::printf("limit %llu positions a hint\npattern starts:\n",
                 static_cast<unsigned long long>(HINT_POSITION_LIMIT));
     for (int number = 1; number <= PATTERN_COUNT; ++number) {
-        const Timed t = Time(PatternTable[number], PATTERN_START_FEWEST[number]);
+        const Timed t = Time(PatternTable[number], number, PATTERN_START_FEWEST[number]);
         std::printf(
             "  %2d %-18s %8.1f ms  %s %d  (%llu positions visited; %d slices, longest %.1f ms,"
             " %.1f ms CPU)\n",
@@ -193,7 +211,9 @@ int main(int argc, char** argv) {
                 MakeJump(grid, legal[random() % legal.size()]);
         }
         if (ended || !JumpLeft(grid)) continue;
-        randomFigures.Add(Time(grid, 0));
+        const Timed t = Time(grid, number, 0);
+        randomFigures.Add(t);
+        PrintIfUndecided(t, number, grid);
         ++made;
     }
     char what[96];
@@ -207,7 +227,8 @@ int main(int argc, char** argv) {
         for (int k = 0; k < 4; ++k) {
             CellGrid grid{};
             if (!PlayedGame(played, number, 10 * (k + 1), &grid)) continue;
-            const Timed t = Time(grid, 0);
+            const Timed t = Time(grid, number, 0);
+            PrintIfUndecided(t, number, grid);
             playedFigures.Add(t);
             byJumps[k].Add(t);
         }

@@ -55,9 +55,10 @@ protected:
     // The answer from a cold start (no position remembered from an earlier search), and
     // with a win its whole line.
     static search::HintAnswer Ask(const CellGrid& grid, std::uint64_t limit = GAME_LIMIT,
-                                  int knownFewest = 0, std::vector<Jump>* line = nullptr) {
+                                  int knownFewest = 0, std::vector<Jump>* line = nullptr,
+                                  int patternLeast = 0) {
         HintSearch::ForgetLostPositions();
-        HintSearch search(grid, limit, knownFewest);
+        HintSearch search(grid, limit, knownFewest, patternLeast);
         while (!search.Continue(10'000)) {
         }
         if (line) *line = search.Line();
@@ -102,52 +103,63 @@ TEST_F(HintSearchTest, AnswersOnATableOfPositions) {
         CellGrid grid;
         std::uint64_t limit;
         int knownFewest;
+        int patternLeast;  // the pattern's bound, which the game passes for its positions
         HintKind kind;
         int fewestLeft;
         search::HintReason reason;
     };
     const std::vector<Case> cases = {
-        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, HintKind::WIN, 0, WIN_FOUND},
-        {"Diamond, five jumps before its win", AfterEnding(DIAMOND, 33), GAME_LIMIT, 0,
+        {"Diamond's start", PatternTable[DIAMOND], GAME_LIMIT, 0, 0, HintKind::WIN, 0, WIN_FOUND},
+        {"Diamond, five jumps before its win", AfterEnding(DIAMOND, 33), GAME_LIMIT, 0, 0,
          HintKind::WIN, 0, WIN_FOUND},
-        {"Spiral, ten jumps in", AfterEnding(SPIRAL, 10), GAME_LIMIT, 0, HintKind::WIN, 0,
+        {"Spiral, ten jumps in", AfterEnding(SPIRAL, 10), GAME_LIMIT, 0, 0, HintKind::WIN, 0,
          WIN_FOUND},
-        {"two marbles apart", twoApart, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
-        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, HintKind::NO_WIN, 2, SEARCHED},
-        {"a marble stranded", stranded, GAME_LIMIT, 0, HintKind::NO_WIN, 2, ISLANDS},
+        {"two marbles apart", twoApart, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2, ISLANDS},
+        {"three in a row, one picked", threeInARow, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2,
+         SEARCHED},
+        {"a marble stranded", stranded, GAME_LIMIT, 0, 0, HintKind::NO_WIN, 2, ISLANDS},
         // The three patterns that cannot be won, at their start: the pattern table's proofs.
-        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, HintKind::NO_WIN, 4,
+        {"Asymmetry's start", PatternTable[ASYMMETRY], GAME_LIMIT, 4, 0, HintKind::NO_WIN, 4,
          KNOWN_START},
-        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, HintKind::NO_WIN,
-         3, KNOWN_START},
-        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, HintKind::NO_WIN, 4, KNOWN_START},
+        {"Strange Invaders' start", PatternTable[STRANGE_INVADERS], GAME_LIMIT, 3, 0,
+         HintKind::NO_WIN, 3, KNOWN_START},
+        {"Entropy's start", PatternTable[ENTROPY], GAME_LIMIT, 4, 0, HintKind::NO_WIN, 4,
+         KNOWN_START},
         // Later in their best games: the classes (or the search) rule out a win, and the search
         // finds the fewest, the ending's.
-        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, HintKind::NO_WIN, 4,
-         CLASSES},
-        {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0,
-         HintKind::NO_WIN, 3, SEARCHED},
-        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, HintKind::NO_WIN,
+        {"Asymmetry, ten jumps in", AfterEnding(ASYMMETRY, 10), GAME_LIMIT, 0, 0, HintKind::NO_WIN,
          4, CLASSES},
+        {"Strange Invaders, twenty jumps in", AfterEnding(STRANGE_INVADERS, 20), GAME_LIMIT, 0, 0,
+         HintKind::NO_WIN, 3, SEARCHED},
+        {"Entropy, twenty-six jumps in", AfterEnding(ENTROPY, 26), GAME_LIMIT, 0, 0,
+         HintKind::NO_WIN, 4, CLASSES},
         // Strange Invaders 27 jumps in, one of them off its known ending: the soak monkey's
         // seed 7 took it for the ending's position, which leaves 3; from here 6 is the fewest
         // (its whole tree is four positions).
         {"Strange Invaders, off its ending",
          FromMarks("o........o/oo......oo/oXoooooooo/.o.o..o.o./.o.oXoo.o./.X..oo..o./"
                    ".X.oooo.o./..X....o../...XXXX.../.........."),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 6, ISLANDS},
+         GAME_LIMIT, 0, 0, HintKind::NO_WIN, 6, ISLANDS},
+        // In a game on Strange Invaders every position is lost, by the pattern's proof: the
+        // game says so at once, and the search finds the fewest, 3 on its ending.
+        {"Strange Invaders, twenty jumps in, in a game", AfterEnding(STRANGE_INVADERS, 20),
+         GAME_LIMIT, 0, PATTERN_START_FEWEST[STRANGE_INVADERS], HintKind::NO_WIN, 3, LOST_PATTERN},
         {"Strange Invaders, on its ending 27 jumps in", AfterEnding(STRANGE_INVADERS, 27),
-         GAME_LIMIT, 0, HintKind::NO_WIN, 3, SEARCHED},
+         GAME_LIMIT, 0, 0, HintKind::NO_WIN, 3, SEARCHED},
         // Too little time: a win too deep to reach, or no win proved by the classes alone.
-        {"Full Board, ten positions", PatternTable[1], 10, 0, HintKind::NOT_IN_TIME, 0, NONE},
-        {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0,
+        {"Full Board, ten positions", PatternTable[1], 10, 0, 0, HintKind::NOT_IN_TIME, 0, NONE},
+        {"Strange Invaders, ten positions", PatternTable[STRANGE_INVADERS], 10, 0, 0,
          HintKind::NOT_IN_TIME, 0, NONE},
-        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, HintKind::NO_WIN, 0, CLASSES},
+        {"Asymmetry, ten positions", PatternTable[ASYMMETRY], 10, 0, 0, HintKind::NO_WIN, 0,
+         CLASSES},
+        {"Strange Invaders, ten positions, in a game", AfterEnding(STRANGE_INVADERS, 5), 10, 0,
+         PATTERN_START_FEWEST[STRANGE_INVADERS], HintKind::NO_WIN, 0, LOST_PATTERN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Jump> line;
-        const search::HintAnswer answer = Ask(c.grid, c.limit, c.knownFewest, &line);
+        const search::HintAnswer answer =
+            Ask(c.grid, c.limit, c.knownFewest, &line, c.patternLeast);
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.fewestLeft, c.fewestLeft);
         EXPECT_EQ(answer.reason, c.reason);
@@ -351,9 +363,10 @@ TEST_F(HintSearchTest, TheWidestBeamGoesInStepsToTheSameEnding) {
         SCOPED_TRACE(number);
         const search::PatternBoard board(PatternTable[number]);
         const search::HoleKeys<search::Cells> keys(board.holes, {});
-        const int width = HintSearch::BEAM_WIDTHS[std::size(HintSearch::BEAM_WIDTHS) - 1];
-        const std::vector<search::Step> whole = search::BeamSearch(board, keys, width, 1);
-        search::Beam beam(board, keys, width, 1);
+        const HintSearch::BeamKind widest = HintSearch::BEAMS[std::size(HintSearch::BEAMS) - 1];
+        const std::vector<search::Step> whole =
+            search::BeamSearch(board, keys, widest.width, 1, widest.score);
+        search::Beam beam(board, keys, widest.width, 1, widest.score);
         int steps = 0;
         for (bool done = false; !done; ++steps) {
             std::uint64_t budget = HINT_POSITIONS_A_SLICE;
@@ -368,6 +381,65 @@ TEST_F(HintSearchTest, TheWidestBeamGoesInStepsToTheSameEnding) {
         }
         // Each level takes steps of its own: far more than one step a jump.
         EXPECT_GT(steps, 2 * int(whole.size()));
+    }
+}
+
+// A beam keeps each level's best as they come, a few widths at a time: what it keeps is what
+// keeping the best of the whole level at once keeps, so it ends where such a beam ends.
+// Positions of random games, both scores, a narrow width so that most levels are cut.
+TEST_F(HintSearchTest, ABeamKeepsWhatTheWholeLevelsBestWouldBe) {
+    // The level at once: every position its kept ones lead to, each once, the best `width`.
+    auto wholeLevels = [](const search::PatternBoard& board, int width, search::BeamScore score) {
+        struct Kept {
+            search::Cells marbles;
+            int score;
+        };
+        auto scoreOf = [&](search::Cells marbles) {
+            return score == search::BeamScore::PROMISE
+                       ? search::Promise(board, marbles)
+                       : search::PromiseJumpsAndEdges(board, marbles);
+        };
+        std::vector<Kept> level{{board.start, 0}};
+        int jumps = 0;
+        for (;;) {
+            std::vector<Kept> next;
+            for (const Kept& kept : level)
+                search::ForEachJump(board, kept.marbles, [&](int d, int from) {
+                    const search::Cells after = search::After(kept.marbles, d, from);
+                    next.push_back({after, scoreOf(after)});
+                });
+            std::sort(next.begin(), next.end(), [](const Kept& a, const Kept& b) {
+                return a.score != b.score ? a.score > b.score : a.marbles < b.marbles;
+            });
+            next.erase(
+                std::unique(next.begin(), next.end(),
+                            [](const Kept& a, const Kept& b) { return a.marbles == b.marbles; }),
+                next.end());
+            if (next.empty() || search::CountCells(level.front().marbles) <= 1) return jumps;
+            if (int(next.size()) > width) next.resize(std::size_t(width));
+            level = next;
+            ++jumps;
+        }
+    };
+    std::mt19937 random(5);
+    for (int position = 0; position < 12; ++position) {
+        int number = 0, jumps = 0;
+        CellGrid grid{};
+        while (!RandomMidGame(random, &number, &jumps, &grid)) {
+        }
+        SCOPED_TRACE(testing::Message() << "pattern " << number << ", " << jumps << " jumps");
+        const search::PatternBoard board(grid);
+        const search::HoleKeys<search::Cells> keys(board.holes, {});
+        for (const auto score :
+             {search::BeamScore::PROMISE, search::BeamScore::PROMISE_JUMPS_AND_EDGES}) {
+            const std::vector<search::Step> steps = search::BeamSearch(board, keys, 8, 1, score);
+            EXPECT_EQ(int(steps.size()), wholeLevels(board, 8, score));
+            search::Cells marbles = board.start;
+            for (const search::Step& step : steps) {
+                ASSERT_TRUE(board.Jumpers(step.direction, marbles) & search::Bit(step.from));
+                marbles = search::After(marbles, step.direction, step.from);
+            }
+        }
     }
 }
 
