@@ -256,6 +256,17 @@ bool LockIsHeld() {
     return held;
 }
 
+// Whether the rendezvous's lock is held and names process `pid` as its holder.
+bool LockNames(pid_t pid) {
+    if (!LockIsHeld()) return false;
+    const int file = open(LockPathOf(CLASS_NAME, TITLE).c_str(), O_RDONLY);
+    if (file < 0) return false;
+    char text[24] = {};
+    const ssize_t size = pread(file, text, sizeof text - 1, 0);
+    close(file);
+    return size > 0 && std::atoi(text) == pid;
+}
+
 // A launch meets a copy at each stage of its life. One that stays comes forward; one
 // that is closing (it answered and then let go, or it holds the lock a moment longer with
 // no one listening) is waited for, and the launch takes its place; only a stopped one is
@@ -288,8 +299,10 @@ TEST(OneCopyPerUser, ALaunchTakesThePlaceOfACopyThatIsClosing) {
         SCOPED_TRACE(c.what);
         const pid_t first = StartCopy(c.firstCopy);
         ASSERT_GT(first, 0);
-        for (int tries = 0; tries < 250 && !LockIsHeld(); ++tries) usleep(20 * 1000);
-        ASSERT_TRUE(LockIsHeld());
+        // Up once it holds the lock and has written its number there: stopped any sooner,
+        // it would be a copy that never said who it is (a busy machine shows that gap).
+        for (int tries = 0; tries < 250 && !LockNames(first); ++tries) usleep(20 * 1000);
+        ASSERT_TRUE(LockNames(first));
         if (c.stopped) kill(first, SIGSTOP);
 
         const auto start = std::chrono::steady_clock::now();
